@@ -1,0 +1,312 @@
+#include "data/Connection.h"
+
+#include "data/ResultData.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <sql.h>
+#include <sqlite3.h>
+
+namespace data {
+
+namespace {
+
+QMutex &registryMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, Connection::ProcedureFn> &registry()
+{
+    static QHash<QString, Connection::ProcedureFn> r;
+    return r;
+}
+
+Connection::StatementHook &hook()
+{
+    static Connection::StatementHook h;
+    return h;
+}
+
+QString odbcConnectString(const ConnectionString &cs)
+{
+    QString server = cs.host();
+    QStringList parts;
+    parts << QStringLiteral("DRIVER={FreeTDS}");
+    if (!cs.instance().isEmpty())
+        parts << QStringLiteral("SERVER=%1\\%2").arg(server, cs.instance());
+    else
+        parts << QStringLiteral("SERVER=%1").arg(server)
+              << QStringLiteral("PORT=%1").arg(cs.port() > 0 ? cs.port() : 1433);
+    parts << QStringLiteral("DATABASE=") + cs.value(QStringLiteral("Initial Catalog"))
+          << QStringLiteral("UID=") + cs.value(QStringLiteral("User ID"))
+          << QStringLiteral("PWD={") + cs.value(QStringLiteral("Password")) + QLatin1Char('}')
+          << QStringLiteral("ClientCharset=UTF-8") << QStringLiteral("TDS_Version=7.3");
+    return parts.join(QLatin1Char(';'));
+}
+
+QString errorText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+
+} // namespace
+
+Connection::Connection()
+    : m_name(QStringLiteral("trevalia-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::setConnectionString(const QString &text)
+{
+    m_connectionString = text;
+    m_backend = ConnectionString(text).backend();
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && database().isOpen();
+}
+
+void Connection::open()
+{
+    if (isOpen())
+        return;
+    close();
+    const ConnectionString cs(m_connectionString);
+    m_backend = cs.backend();
+    QSqlDatabase db;
+    if (m_backend == Backend::Sqlite) {
+        const QString path = cs.value(QStringLiteral("Data Source")).trimmed();
+        if (path.isEmpty())
+            throw DbError(QStringLiteral("O arquivo da loja não foi informado."));
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+    } else {
+        if (cs.host().isEmpty())
+            throw DbError(QStringLiteral("O servidor SQL Server não foi informado."));
+        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
+        db.setDatabaseName(odbcConnectString(cs));
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
+                                 .arg(m_loginTimeout));
+    }
+    if (!db.open()) {
+        const QString msg = errorText(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw DbError(msg);
+    }
+    if (m_backend == Backend::Sqlite) {
+        // A store file that is not a database only shows itself on the first read.
+        execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
+        execRaw(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
+    }
+}
+
+void Connection::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (m_inTransaction && db.isOpen()) {
+            if (m_backend == Backend::Sqlite)
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            else
+                db.rollback();
+        }
+        db.close();
+    }
+    m_inTransaction = false;
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void Connection::execRaw(const QString &sql)
+{
+    QSqlQuery q(database());
+    if (!q.exec(sql))
+        throw DbError(errorText(q.lastError()));
+}
+
+void Connection::beginTrans()
+{
+    if (!isOpen())
+        throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    if (m_inTransaction)
+        throw DbError(QStringLiteral("Já existe uma transação em andamento nesta conexão."));
+    runStatementHook(QStringLiteral("BEGIN TRANSACTION"));
+    if (m_backend == Backend::Sqlite) {
+        // Take the write lock now: two workstations then serialise like UPDLOCK,HOLDLOCK
+        // readers of the counter on SQL Server, instead of failing at their first write.
+        execRaw(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        QSqlDatabase db = database();
+        if (!db.transaction())
+            throw DbError(errorText(db.lastError()));
+    }
+    m_inTransaction = true;
+}
+
+void Connection::commitTrans()
+{
+    if (!m_inTransaction)
+        throw DbError(QStringLiteral("Nenhuma transação em andamento."));
+    runStatementHook(QStringLiteral("COMMIT TRANSACTION"));
+    if (m_backend == Backend::Sqlite) {
+        execRaw(QStringLiteral("COMMIT"));
+    } else {
+        QSqlDatabase db = database();
+        if (!db.commit())
+            throw DbError(errorText(db.lastError()));
+    }
+    m_inTransaction = false;
+}
+
+void Connection::rollbackTrans()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    if (m_backend == Backend::Sqlite) {
+        QSqlQuery q(database());
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        QSqlDatabase db = database();
+        if (!db.rollback())
+            throw DbError(errorText(db.lastError()));
+    }
+}
+
+void Connection::setRunningStatement(void *odbcStatement)
+{
+    std::lock_guard lock(m_runningMutex);
+    m_runningStatement = odbcStatement;
+}
+
+void *Connection::sqliteHandle() const
+{
+    if (m_backend != Backend::Sqlite || !isOpen())
+        return nullptr;
+    const QVariant v = database().driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.data());
+    return nullptr;
+}
+
+void Connection::cancel()
+{
+    if (m_backend == Backend::Sqlite) {
+        if (auto *h = static_cast<sqlite3 *>(sqliteHandle()))
+            sqlite3_interrupt(h);
+        return;
+    }
+    std::lock_guard lock(m_runningMutex);
+    if (m_runningStatement)
+        SQLCancel(static_cast<SQLHSTMT>(m_runningStatement));
+}
+
+void Connection::ensureSequencialColumn()
+{
+    if (m_backend == Backend::SqlServer) {
+        const QString sql = QStringLiteral(
+            "DECLARE @TESTE AS INTEGER SET @TESTE = (SELECT COUNT(COLUMN_NAME) AS OK FROM "
+            "INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'SEQUENCIAL' AND COLUMN_NAME = "
+            "'nrGarantia') IF (@TESTE = 0) BEGIN alter table SEQUENCIAL add nrGarantia int END");
+        runStatementHook(sql);
+        execRaw(sql);
+        return;
+    }
+    runStatementHook(QStringLiteral("PRAGMA table_info(Sequencial)"));
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("PRAGMA table_info(Sequencial)")))
+        throw DbError(errorText(q.lastError()));
+    bool found = false;
+    bool tableExists = false;
+    while (q.next()) {
+        tableExists = true;
+        if (q.value(1).toString().compare(QLatin1String("nrGarantia"), Qt::CaseInsensitive) == 0)
+            found = true;
+    }
+    if (!tableExists)
+        throw DbError(QStringLiteral("no such table: Sequencial"));
+    if (!found)
+        execRaw(QStringLiteral("ALTER TABLE Sequencial ADD nrGarantia INTEGER"));
+}
+
+void Connection::installProcedure(const QString &alterProcedureText, int timeoutSeconds)
+{
+    if (m_backend == Backend::Sqlite)
+        return;
+    runStatementHook(alterProcedureText);
+    QSqlQuery q(database());
+    Q_UNUSED(timeoutSeconds);
+    if (!q.exec(alterProcedureText))
+        throw DbError(errorText(q.lastError()));
+}
+
+void Connection::registerProcedure(const QString &name, ProcedureFn fn)
+{
+    QMutexLocker lock(&registryMutex());
+    registry().insert(name.toUpper(), std::move(fn));
+}
+
+Connection::ProcedureFn Connection::procedure(const QString &name)
+{
+    QMutexLocker lock(&registryMutex());
+    return registry().value(name.toUpper());
+}
+
+void Connection::setStatementHook(StatementHook h)
+{
+    hook() = std::move(h);
+}
+
+void Connection::runStatementHook(const QString &sql)
+{
+    if (hook())
+        hook()(sql);
+}
+
+TransactionGuard::TransactionGuard(Connection &connection) : m_connection(connection)
+{
+    m_connection.beginTrans();
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (!m_done) {
+        try {
+            m_connection.rollbackTrans();
+        } catch (...) {
+            // a failed rollback leaves the server to drop the transaction with the connection
+        }
+    }
+}
+
+void TransactionGuard::commit()
+{
+    m_connection.commitTrans();
+    m_done = true;
+}
+
+} // namespace data
