@@ -1,5 +1,6 @@
 #include "common/Cifras.h"
 
+#include <QList>
 #include <QRandomGenerator>
 #include <stdexcept>
 

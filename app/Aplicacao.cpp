@@ -1,0 +1,35 @@
+#include "app/Aplicacao.h"
+
+#include "common/Dialogos.h"
+#include "data/DbError.h"
+
+#include <exception>
+
+namespace trevalia {
+
+Aplicacao::Aplicacao(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Trevalia"));
+    setApplicationVersion(QStringLiteral(TREVALIA_VERSION));
+}
+
+void Aplicacao::mostraErroPadrao(const QString &texto)
+{
+    dialogos().mensagem(TipoMensagem::Erro, applicationName(), texto, Botoes::Ok);
+}
+
+bool Aplicacao::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const data::DbError &e) {
+        mostraErroPadrao(e.message());
+    } catch (const std::exception &e) {
+        mostraErroPadrao(QString::fromUtf8(e.what()));
+    } catch (...) {
+        mostraErroPadrao(QStringLiteral("Erro desconhecido."));
+    }
+    return false;
+}
+
+} // namespace trevalia

@@ -1,0 +1,79 @@
+#include "common/Teclado.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace trevalia {
+
+namespace {
+bool g_enterComoTab = false;
+int g_suspensoes = 0;
+} // namespace
+
+void ProcessaMsg()
+{
+    FiltroTeclado::instala();
+    g_enterComoTab = true;
+}
+
+void NaoProcessaMsg()
+{
+    FiltroTeclado::instala();
+    g_enterComoTab = false;
+}
+
+bool enterComoTabAtivo()
+{
+    return g_enterComoTab;
+}
+
+SuspendeEnterComoTab::SuspendeEnterComoTab()
+{
+    ++g_suspensoes;
+}
+
+SuspendeEnterComoTab::~SuspendeEnterComoTab()
+{
+    --g_suspensoes;
+}
+
+void FiltroTeclado::instala()
+{
+    static QPointer<FiltroTeclado> filtro;
+    if (filtro || !qApp)
+        return;
+    filtro = new FiltroTeclado(qApp);
+    qApp->installEventFilter(filtro);
+}
+
+bool FiltroTeclado::eventFilter(QObject *obj, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !g_enterComoTab || g_suspensoes > 0)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    // Key events reach the window object and then each widget the event propagates to; act
+    // once, on the widget that has the focus.
+    auto *widget = qobject_cast<QWidget *>(obj);
+    if (!widget || widget != QApplication::focusWidget())
+        return false;
+    // Like a Tab pressed right after the Enter: the field sees its Enter first.
+    QPointer<QWidget> alvo(widget);
+    QMetaObject::invokeMethod(
+        qApp,
+        [alvo] {
+            QWidget *atual = QApplication::focusWidget();
+            if (!atual || !g_enterComoTab)
+                return;
+            Q_UNUSED(alvo);
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(atual, &tab);
+        },
+        Qt::QueuedConnection);
+    return false;
+}
+
+} // namespace trevalia
