@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/Connection.h"
+#include "data/Query.h"
+
+#include <QObject>
+#include <QTimer>
+
+namespace trevalia {
+
+// Owns the database connections, the shared queries and the update timer for the whole run.
+class TDModulo : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDModulo(QObject *parent = nullptr);
+    ~TDModulo() override;
+
+    data::Connection Conexao;       // main connection, window thread only
+    data::Connection ConexaoThread; // the self-update worker's own connection
+    data::Connection ConexaoWEB;    // family's remote look-ups; nothing here opens it
+    data::Query ADOQuery1;          // event log and server clock
+    data::Query ADOQry1;            // short look-ups of the workstation
+    QTimer tmrAtualizacao;
+
+Q_SIGNALS:
+    void atualizacaoPedida();
+};
+
+// The single instance, created before any window; nullptr before that.
+TDModulo *DModulo();
+void defineDModulo(TDModulo *modulo);
+
+} // namespace trevalia
