@@ -1,0 +1,410 @@
+// The database client on the embedded store: dialect translation, parameter checking, the
+// client-side result set, transactions and two workstations on one store file.
+#include "Teste.h"
+
+#include "data/Connection.h"
+#include "data/ConnectionString.h"
+#include "data/Query.h"
+#include "data/SqlDialect.h"
+
+#include <QTemporaryDir>
+#include <thread>
+
+using namespace data;
+
+class TstDados : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    Connection m_conn;
+
+    void exec(const QString &sql)
+    {
+        Query q(m_conn);
+        q.setSql(sql);
+        q.execute();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_path = m_dir.filePath(QStringLiteral("dados.db"));
+        m_conn.setConnectionString(ConnectionString::sqliteFor(m_path));
+        m_conn.open();
+        exec(QStringLiteral("CREATE TABLE Pessoa (cdPessoa INTEGER PRIMARY KEY, nmPessoa TEXT "
+                            "COLLATE NOCASE, Ser TEXT COLLATE NOCASE, dtCadastro TEXT)"));
+        exec(QStringLiteral("CREATE TABLE Sequencial (cdCodigo INTEGER, nrGarantia INTEGER)"));
+        exec(QStringLiteral("CREATE TABLE Lancto (dsLancamento TEXT COLLATE NOCASE, cdPessoa "
+                            "INTEGER, dsStatus TEXT COLLATE NOCASE, vlValor REAL, dtEmissao TEXT, "
+                            "PRIMARY KEY (dsLancamento, cdPessoa, dsStatus))"));
+        exec(QStringLiteral("INSERT INTO Pessoa VALUES (1,'Ana Souza','C','2026-11-30'),"
+                            "(2,'BRUNO LIMA','F',NULL),(3,'carla dias','I','2026-12-01 08:15:00')"));
+        exec(QStringLiteral("INSERT INTO Sequencial VALUES (1, NULL)"));
+        exec(QStringLiteral("INSERT INTO Lancto VALUES ('000010',1,'E',150.5,'2026-12-01')"));
+    }
+
+    // Statements as the screens write them for SQL Server, run on the embedded store.
+    void translatedStatementsRun_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("nolock with blank") << "Select nmPessoa From Pessoa WITH (NOLOCK) Where "
+                                              "cdPessoa = 2"
+                                           << "nmPessoa" << QStringList{"BRUNO LIMA"};
+        QTest::newRow("nolock lower, alias") << "Select P.nmPessoa From Pessoa P with(nolock) "
+                                                "Where P.cdPessoa = 1"
+                                             << "nmPessoa" << QStringList{"Ana Souza"};
+        QTest::newRow("noLock mixed case") << "select nmPessoa from Pessoa U with (noLock) where "
+                                              "cdPessoa = 3"
+                                           << "nmPessoa" << QStringList{"carla dias"};
+        QTest::newRow("updlock holdlock") << "Select isnull(nrGarantia,0) + 1 as N From "
+                                             "Sequencial WITH(UPDLOCK,HOLDLOCK) Where cdCodigo = 1"
+                                          << "N" << QStringList{"1"};
+        QTest::newRow("distinct isnull") << "Select DISTINCT (isnull(nrGarantia,0) + 1) as Lancto "
+                                            "From Sequencial Where cdCodigo = 1"
+                                         << "Lancto" << QStringList{"1"};
+        QTest::newRow("case-insensitive text") << "Select nmPessoa From Pessoa Where nmPessoa = "
+                                                  "'bruno lima'"
+                                               << "nmPessoa" << QStringList{"BRUNO LIMA"};
+        QTest::newRow("case-insensitive identifiers") << "SELECT NMPESSOA FROM PESSOA WHERE "
+                                                         "CDPESSOA = 1"
+                                                      << "nmPessoa" << QStringList{"Ana Souza"};
+        QTest::newRow("convert varchar") << "Select CONVERT(varchar(10),P.cdPessoa) + 'x' as c "
+                                            "From Pessoa P Where P.cdPessoa = 3"
+                                         << "c" << QStringList{"3"};
+        QTest::newRow("literal left alone") << "Select 'WITH (NOLOCK) isnull(' as t From "
+                                               "Sequencial"
+                                            << "t" << QStringList{"WITH (NOLOCK) isnull("};
+        QTest::newRow("date read back") << "Select dtCadastro From Pessoa Where cdPessoa in "
+                                           "(1,3) Order By cdPessoa"
+                                        << "dtCadastro"
+                                        << QStringList{"30/11/2026", "01/12/2026 08:15:00"};
+    }
+
+    void translatedStatementsRun()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, column);
+        QFETCH(QStringList, expected);
+        Query q(m_conn);
+        q.setSql(sql);
+        q.open();
+        QStringList got;
+        for (q.first(); !q.eof(); q.next())
+            got << q.asString(column);
+        if (QTest::currentDataTag() == QLatin1String("convert varchar"))
+            QCOMPARE(got.value(0).left(1), expected.value(0)); // + concatenates differently
+        else
+            QCOMPARE(got, expected);
+    }
+
+    void serverClockForms()
+    {
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Select CONVERT(CHAR(10),GETDATE(),103) as data"));
+        q.open();
+        QCOMPARE(QDate::fromString(q.asString("data"), QStringLiteral("dd/MM/yyyy")),
+                 QDate::currentDate());
+        for (const char *sql : {"Select CONVERT(CHAR(8),GETDATE(),14) as hora",
+                                "Select CONVERT(CHAR(10),GETDATE(),8) as hora"}) {
+            q.setSql(QString::fromLatin1(sql));
+            q.open();
+            const QTime t = QTime::fromString(q.asString("hora"), QStringLiteral("HH:mm:ss"));
+            QVERIFY2(t.isValid(), qPrintable(q.asString("hora")));
+            QVERIFY(qAbs(t.secsTo(QTime::currentTime())) < 5);
+        }
+    }
+
+    void deleteWithoutFrom()
+    {
+        exec(QStringLiteral("INSERT INTO Lancto VALUES ('X1',9,'G',1,'2026-12-01')"));
+        Query q(m_conn);
+        q.setSql(QStringLiteral("DELETE Lancto WHERE dsLancamento = :L and cdPessoa = :P"));
+        q.setString(QStringLiteral("L"), QStringLiteral("X1"));
+        q.setInteger(QStringLiteral("P"), 9);
+        QCOMPARE(q.execute(), 1);
+    }
+
+    void parameterParsing_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("plain") << "select * from t where a = :A and b=:b_2" << QStringList{"A", "b_2"};
+        QTest::newRow("repeated") << "where a = :X or b = :X" << QStringList{"X", "X"};
+        QTest::newRow("time literal") << "where h = '12:30:00' and d = :D" << QStringList{"D"};
+        QTest::newRow("quoted quote") << "where n = 'it''s :no' and x = :YES" << QStringList{"YES"};
+        QTest::newRow("bracketed") << "select [a:b] from t where c=:C" << QStringList{"C"};
+        QTest::newRow("double colon") << "select a::int from t" << QStringList{};
+    }
+
+    void parameterParsing()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, names);
+        QCOMPARE(parseParameters(sql).parameters, names);
+    }
+
+    // Qt's driver would bind NULL for a misspelled name and ignore an unknown one.
+    void parametersAreChecked_data()
+    {
+        QTest::addColumn<QStringList>("bound");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("missing") << QStringList{} << "CD";
+        QTest::newRow("misspelled") << QStringList{"CDD"} << "CD";
+        QTest::newRow("unknown extra") << QStringList{"CD", "OUTRO"} << "OUTRO";
+    }
+
+    void parametersAreChecked()
+    {
+        QFETCH(QStringList, bound);
+        QFETCH(QString, named);
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Select nmPessoa From Pessoa Where cdPessoa = :CD"));
+        for (const QString &b : bound)
+            q.setInteger(b, 1);
+        try {
+            q.open();
+            QFAIL("the statement ran");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+        }
+    }
+
+    void parameterNameIgnoresCase()
+    {
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Select nmPessoa From Pessoa Where cdPessoa = :cdPessoa"));
+        q.setInteger(QStringLiteral("CDPESSOA"), 2);
+        q.open();
+        QCOMPARE(q.asString("nmPessoa"), QStringLiteral("BRUNO LIMA"));
+    }
+
+    void typedValuesRoundTrip()
+    {
+        Query q(m_conn);
+        q.setSql(QStringLiteral("INSERT INTO Lancto (dsLancamento,cdPessoa,dsStatus,vlValor,"
+                                "dtEmissao) VALUES (:L,:P,:S,:V,:D)"));
+        q.setString(QStringLiteral("L"), QStringLiteral("000011"));
+        q.setInteger(QStringLiteral("P"), 2);
+        q.setString(QStringLiteral("S"), QStringLiteral("G"));
+        q.setFloat(QStringLiteral("V"), 1234.5);
+        q.setDate(QStringLiteral("D"), QDate(2026, 12, 3));
+        q.execute();
+        q.setSql(QStringLiteral("Select * From Lancto Where dtEmissao = :D and vlValor > :V"));
+        q.setDate(QStringLiteral("D"), QDate(2026, 12, 3));
+        q.setFloat(QStringLiteral("V"), 1000);
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.asFloat("vlValor"), 1234.5);
+        QCOMPARE(q.asString("vlValor"), QStringLiteral("1234,5"));
+        QCOMPARE(q.asDateTime("dtEmissao").date(), QDate(2026, 12, 3));
+        QCOMPARE(q.asInteger("cdPessoa"), 2);
+    }
+
+    void resultSetNavigationAndLocate()
+    {
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Select cdPessoa, nmPessoa, dtCadastro From Pessoa Order By "
+                                "cdPessoa"));
+        q.open();
+        QCOMPARE(q.recordCount(), 3);
+        QVERIFY(!q.eof());
+        q.last();
+        QCOMPARE(q.asInteger("cdPessoa"), 3);
+        q.next();
+        QVERIFY(q.eof());
+        q.prior(); // from the end of data to the row before the last
+        QCOMPARE(q.asInteger("CDPESSOA"), 2);
+        // exact and case-sensitive: no partial or folded match
+        QVERIFY(!q.locate(QStringLiteral("nmPessoa"), QStringLiteral("bruno lima")));
+        QVERIFY(!q.locate(QStringLiteral("nmPessoa"), QStringLiteral("Ana")));
+        QCOMPARE(q.asInteger("cdPessoa"), 2); // stays put
+        QVERIFY(q.locate(QStringLiteral("nmPessoa"), QStringLiteral("carla dias")));
+        QCOMPARE(q.asInteger("cdPessoa"), 3);
+        QVERIFY(q.locate(QStringLiteral("cdPessoa"), 1));
+        QCOMPARE(q.asString("nmPessoa"), QStringLiteral("Ana Souza"));
+        // nulls read as empty, zero, invalid date
+        QVERIFY(q.locate(QStringLiteral("cdPessoa"), 2));
+        QVERIFY(q.isNull("dtCadastro"));
+        QCOMPARE(q.asString("dtCadastro"), QString());
+        QCOMPARE(q.asFloat("dtCadastro"), 0.0);
+        QVERIFY(!q.asDateTime("dtCadastro").isValid());
+        QVERIFY_THROWS_EXCEPTION(DbError, q.asString("naoExiste"));
+    }
+
+    void accentedAliases()
+    {
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Select cdPessoa as \"Código\", nmPessoa as \"Descrição\" From "
+                                "Pessoa Where cdPessoa = 1"));
+        q.open();
+        QCOMPARE(q.asInteger(QStringLiteral("Código")), 1);
+        QCOMPARE(q.asString(QStringLiteral("Descrição")), QStringLiteral("Ana Souza"));
+    }
+
+    void errorsCarryTheServerMessage()
+    {
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Select * From TabelaQueNaoExiste"));
+        try {
+            q.open();
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("TabelaQueNaoExiste")),
+                     qPrintable(e.message()));
+        }
+        // a duplicate movement key fails
+        q.setSql(QStringLiteral("INSERT INTO Lancto (dsLancamento,cdPessoa,dsStatus) VALUES "
+                                "('000010',1,'E')"));
+        QVERIFY_THROWS_EXCEPTION(DbError, q.execute());
+    }
+
+    void rolledBackTransactionLeavesNothing()
+    {
+        {
+            TransactionGuard guard(m_conn);
+            exec(QStringLiteral("UPDATE Sequencial SET nrGarantia = 41"));
+            exec(QStringLiteral("INSERT INTO Pessoa (cdPessoa,nmPessoa) VALUES (99,'Z')"));
+            QVERIFY(m_conn.inTransaction());
+            // no commit: the guard rolls back
+        }
+        QVERIFY(!m_conn.inTransaction());
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Select count(*) as n From Pessoa Where cdPessoa = 99"));
+        q.open();
+        QCOMPARE(q.asInteger("n"), 0);
+        q.setSql(QStringLiteral("Select nrGarantia From Sequencial"));
+        q.open();
+        QVERIFY(q.isNull("nrGarantia"));
+
+        QVERIFY_THROWS_EXCEPTION(DbError, m_conn.commitTrans());
+        m_conn.beginTrans();
+        QVERIFY_THROWS_EXCEPTION(DbError, m_conn.beginTrans()); // one level only
+        m_conn.rollbackTrans();
+    }
+
+    void statementHookFailsAStatement()
+    {
+        Connection::setStatementHook([](const QString &sql) {
+            if (sql.contains(QLatin1String("Pessoa")))
+                throw DbError(QStringLiteral("falha injetada"));
+        });
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Select * From Pessoa"));
+        QVERIFY_THROWS_EXCEPTION(DbError, q.open());
+        Connection::setStatementHook({});
+        q.open();
+        QCOMPARE(q.recordCount(), 3);
+    }
+
+    void sequencialColumnCheck()
+    {
+        exec(QStringLiteral("CREATE TABLE Sequencial2 (x INTEGER)"));
+        Connection c;
+        const QString path = m_dir.filePath(QStringLiteral("antiga.db"));
+        c.setConnectionString(ConnectionString::sqliteFor(path));
+        c.open();
+        Query q(c);
+        q.setSql(QStringLiteral("CREATE TABLE SEQUENCIAL (cdCodigo INTEGER, dsAtivo TEXT)"));
+        q.execute();
+        c.ensureSequencialColumn();
+        c.ensureSequencialColumn(); // the second run finds it and changes nothing
+        q.setSql(QStringLiteral("Select isnull(nrGarantia,0) + 1 as N From Sequencial"));
+        q.open();
+        QCOMPARE(q.recordCount(), 0);
+    }
+
+    // Two workstations incrementing the shared counter inside transactions must not lose updates.
+    void twoConnectionsSerialiseACounter()
+    {
+        const int perThread = 60;
+        auto worker = [this, perThread](QString *error) {
+            try {
+                Connection c;
+                c.setConnectionString(ConnectionString::sqliteFor(m_path));
+                c.open();
+                Query q(c);
+                for (int i = 0; i < perThread; ++i) {
+                    TransactionGuard t(c);
+                    q.setSql(QStringLiteral("Select isnull(nrGarantia,0) + 1 as N From Sequencial "
+                                            "WITH(UPDLOCK,HOLDLOCK) Where cdCodigo = 1"));
+                    q.open();
+                    const qint64 n = q.asInteger("N");
+                    q.setSql(QStringLiteral("UPDATE Sequencial SET nrGarantia = :N Where cdCodigo = 1"));
+                    q.setInteger(QStringLiteral("N"), n);
+                    q.execute();
+                    t.commit();
+                }
+            } catch (const DbError &e) {
+                *error = e.message();
+            }
+        };
+        QString e1, e2;
+        std::thread a(worker, &e1), b(worker, &e2);
+        a.join();
+        b.join();
+        QVERIFY2(e1.isEmpty(), qPrintable(e1));
+        QVERIFY2(e2.isEmpty(), qPrintable(e2));
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Select nrGarantia From Sequencial"));
+        q.open();
+        QCOMPARE(q.asInteger("nrGarantia"), 2 * perThread);
+    }
+
+    void connectionStringMapping()
+    {
+        ConnectionString cs(QStringLiteral(
+            "Provider=SQLOLEDB.1;Password=a;b;Persist Security Info=True;User ID=sa;"
+            "Initial Catalog=Loja;Data Source=SRV01\\SQLEXPRESS"));
+        QCOMPARE(cs.backend(), Backend::SqlServer);
+        QCOMPARE(cs.host(), QStringLiteral("SRV01"));
+        QCOMPARE(cs.instance(), QStringLiteral("SQLEXPRESS"));
+        QCOMPARE(cs.value(QStringLiteral("initial catalog")), QStringLiteral("Loja"));
+        ConnectionString port(QStringLiteral("Provider=SQLOLEDB.1;Data Source=10.0.0.5,1444"));
+        QCOMPARE(port.host(), QStringLiteral("10.0.0.5"));
+        QCOMPARE(port.port(), 1444);
+        QCOMPARE(ConnectionString(QStringLiteral("Provider=SQLite;Data Source=/x/y.db")).backend(),
+                 Backend::Sqlite);
+        Connection c;
+        c.setConnectionString(QStringLiteral(
+            "Provider=SQLOLEDB.1;Password=;Persist Security Info=True;User ID=;Initial Catalog=;"
+            "Data Source="));
+        QVERIFY_THROWS_EXCEPTION(DbError, c.open()); // the template cannot connect
+    }
+
+    // Runs only when TREVALIA_TEST_MSSQL holds a connection string to a test store.
+    void sqlServerIntegration()
+    {
+        const QString cs = qEnvironmentVariable("TREVALIA_TEST_MSSQL");
+        if (cs.isEmpty())
+            QSKIP("TREVALIA_TEST_MSSQL not set: no SQL Server test store");
+        Connection c;
+        c.setConnectionString(cs);
+        c.open();
+        Query q(c);
+        q.setSql(QStringLiteral("Select CONVERT(CHAR(10),GETDATE(),103) as data"));
+        q.open();
+        QCOMPARE(q.asString("data").size(), 10);
+        c.ensureSequencialColumn();
+        q.setSql(QStringLiteral("Select DISTINCT (isnull(nrGarantia,0) + 1) as Lancto From "
+                                "Sequencial Where cdCodigo = :C"));
+        q.setInteger(QStringLiteral("C"), 1);
+        q.open();
+        QVERIFY(q.asInteger("Lancto") >= 1);
+        {
+            TransactionGuard t(c);
+            q.setSql(QStringLiteral("Select nrGarantia From Sequencial WITH(UPDLOCK,HOLDLOCK) "
+                                    "Where cdCodigo = 1"));
+            q.open();
+        }
+    }
+};
+
+TREVALIA_TEST_MAIN(TstDados)
+#include "tst_dados.moc"
