@@ -1,0 +1,503 @@
+#include "data/Schema.h"
+
+#include "data/Connection.h"
+#include "data/DbError.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <vector>
+
+namespace data {
+
+namespace {
+
+enum class Kind { Integer, Float, Text, Date, Blob, Bit };
+
+struct Column
+{
+    const char *name;
+    Kind kind;
+    int width = 0; // texts: 0 = unlimited memo
+};
+
+Column I(const char *n)
+{
+    return {n, Kind::Integer};
+}
+Column F(const char *n)
+{
+    return {n, Kind::Float};
+}
+Column T(const char *n, int w)
+{
+    return {n, Kind::Text, w};
+}
+Column Memo(const char *n)
+{
+    return {n, Kind::Text, 0};
+}
+Column D(const char *n)
+{
+    return {n, Kind::Date};
+}
+Column Bin(const char *n)
+{
+    return {n, Kind::Blob};
+}
+Column Bit(const char *n)
+{
+    return {n, Kind::Bit};
+}
+
+// Movement key shared by Lancto and everything hanging from it.
+constexpr const char *kMovementKey = "dsLancamento, cdPessoa, dsStatus";
+
+struct Table
+{
+    const char *name;
+    std::vector<Column> columns;
+    const char *primaryKey = nullptr;
+    // Items and instalments belong to their movement: deleting the movement (as a change of a
+    // stored operation does) must take them along. Cash entries are deleted explicitly.
+    bool cascadeFromLancto = false;
+};
+
+struct Index
+{
+    const char *table;
+    const char *columns;
+};
+
+const std::vector<Table> &tables()
+{
+    static const std::vector<Table> t = {
+        // People and their registrations
+        {"Pessoa",
+         {I("cdPessoa"), T("nmPessoa", 60), T("Ser", 1), T("dsAtivo", 1), D("dtCadastro"),
+          D("dtAlteracao"), T("dsUsuario", 20), T("dsTipoRecebimento", 30), T("Existir", 10),
+          Memo("dsMemo"), T("dsHomePage", 100), T("dsEmail", 100), T("dsEmailNFe", 100),
+          F("vlComissao")},
+         "cdPessoa"},
+        {"Cliente",
+         {I("cdPessoa"),
+          I("cdCodigo"),
+          T("dsPublicoPrivado", 1),
+          T("dsExcluir", 1),
+          F("dsLimCredito"),
+          I("nrDiaVenc"),
+          I("nrDiaVenc2"),
+          I("cdRegiao"),
+          I("cdPessoa_1"),
+          T("dsRestricao", 1),
+          T("dsMotivo", 100),
+          T("dsAtacado", 1),
+          T("dsLocalizacao", 100),
+          T("dsPreVenda", 1),
+          F("vlDescVista"),
+          F("vlDescPrazo"),
+          T("dsVista", 1),
+          T("nrCartao", 30),
+          T("dsInscricaoMunicipal", 20),
+          T("DSISENTO", 1),
+          T("dsContrato", 30),
+          D("dtInicio"),
+          D("dtFim"),
+          I("nrVisitas"),
+          T("tpStatus", 1),
+          Memo("dsEquipamentos"),
+          I("nrRamais"),
+          Memo("dsOutros"),
+          I("cdTecnico"),
+          I("nrObjeto")},
+         "cdPessoa"},
+        {"P_Fisica",
+         {I("cdPessoa"), T("dsCpf", 14), T("dsIdentidade", 20), D("dtNascimento"),
+          T("dsNaturalidade", 60), T("dsInscricaoEstadual", 20)},
+         "cdPessoa"},
+        {"P_Juridica",
+         {I("cdPessoa"), T("CGC", 18), T("dsInscricaoEstadual", 20), T("nmRazao", 60),
+          T("nmContato", 60), T("dsTelefContato", 15), T("dsRamalContato", 10)},
+         "cdPessoa"},
+        {"Endereco",
+         {I("cdPessoa"), I("cdEndereco"), T("nmLogradouro", 60), T("nrNumero", 10),
+          T("dsComplemento", 60), T("dsBairro", 40), T("dsCidade", 40), I("cdMunicipio"),
+          T("dsUf", 2), T("dsCep", 9)},
+         "cdPessoa"},
+        {"Telefone",
+         {I("cdTelefone"), I("cdPessoa"), T("nmTelefone", 15), T("dsRamal", 10),
+          T("dsTelefone", 20)},
+         "cdTelefone"},
+        {"Funcionario", {I("cdPessoa"), I("cdCargo")}, "cdPessoa"},
+        {"Cargo", {I("cdCargo"), T("nmCargo", 40)}, "cdCargo"},
+        {"Fornecedor", {I("cdPessoa"), T("dsFlag", 1)}, "cdPessoa"},
+        {"TpCliente", {I("cdCodigo"), T("nmTipo", 40)}, "cdCodigo"},
+        {"Regiao", {I("cdRegiao"), T("dsRegiao", 40)}, "cdRegiao"},
+        {"Municipio", {I("cdMunicipio"), T("dsMunicipio", 60), T("dsUf", 2)}, "cdMunicipio"},
+        {"Estado", {T("dsUf", 2)}, "dsUf"},
+        {"Objeto", {I("nrObjeto"), T("dsModelo", 60), I("cdPessoa")}, "nrObjeto"},
+        {"Chamado",
+         {I("cdChamado"), T("dsStatus", 1), T("dsTipo", 1), D("dtData"), T("hrmarcada", 8),
+          Memo("dsCausa"), T("dsContato", 60), I("cdPessoa"), I("cdPessoa_1")},
+         "cdChamado"},
+        {"itePreco", {I("cdPessoa"), I("cdProduto"), F("vlPreco"), F("vlAtacado")}},
+        {"PESSOA_ALT_SPED",
+         {I("cdPessoa"), D("dtAlteracao"), I("nrCampo"), T("dsConteudoAnterior", 255)}},
+
+        // Users, permissions and cash shifts
+        {"Senha", {T("dsNome", 20), T("dsSenha", 6), I("cdPessoa")}, "dsNome"},
+        // nrTag is text; the login compares it with a number, which the text affinity of
+        // the embedded store and the implicit conversion of SQL Server both accept.
+        {"Permissao",
+         {T("dsNome", 20), T("dsSenha", 6), T("nrTag", 10), T("dsIncluir", 1), T("dsAlterar", 1),
+          T("dsExcluir", 1), T("dsVisualizar", 1), T("dsImprimir", 1), T("dsBaixa", 1)}},
+        {"AbreCupom", {I("cdPessoa"), D("dtCaixa"), I("cdTurno"), T("dsStatus", 1)}},
+
+        // Store configuration: one row. Every column is read by name from Select *, so all
+        // of them must exist even where this program ignores the value.
+        {"Configuracao",
+         {T("nmEmpresa", 60),
+          T("dsEndereco", 60),
+          T("dsCidade", 40),
+          T("dsCgc", 18),
+          T("dsInscricao", 20),
+          T("dsMenPromocional", 200),
+          T("dsPrazoOrcamento", 30),
+          F("dsPorcDesconto"),
+          T("dsBloqEstqNegativo", 1),
+          T("Campo_19", 50),
+          T("CAMPO_18", 2),
+          T("CAMPO_25", 2),
+          Bit("livraria"),
+          F("nrLimiteCredito"),
+          I("dsDiasAtrazo"),
+          T("Campo_7", 20),
+          F("nrJurosDia"),
+          T("dsEscolheProduto", 1),
+          T("dsMudaPreco", 1),
+          T("ImpPreVenda", 1),
+          T("dsSenha1", 6),
+          T("dsBloqAtrazo", 1),
+          T("dsChequeDev", 1),
+          T("dsBloqLimite", 1),
+          T("dsImprimePedido", 1),
+          T("dsAIDF", 20)}},
+
+        // Products
+        {"Grupo", {I("cdGrupo"), T("nmGrupo", 40)}, "cdGrupo"},
+        {"Unidade", {T("dsUnidade", 6), Bit("fracionado")}, "dsUnidade"},
+        {"Produto",
+         {I("cdProduto"),
+          T("nmProduto", 60),
+          T("cdFabricante", 20),
+          T("dsReferencia", 30),
+          T("cdCodigoDic", 20),
+          F("vlPreco"),
+          F("vlAtacado"),
+          F("vlCompra"),
+          F("nrIpi"),
+          F("nrIcms"),
+          F("nrFrete"),
+          F("nrQtdReal"),
+          F("nrQtdContab"),
+          T("dsUnidade", 6),
+          T("dsEmbalagem", 20),
+          F("nrPeso"),
+          T("dsPrateleira", 20),
+          I("cdGrupo"),
+          I("cdPessoa"),
+          I("cdPessoa_1"),
+          T("dsAtivo", 1),
+          T("dsTIPO_ITEM", 2),
+          T("dsCFOPD", 5),
+          T("dsCFOPF", 5),
+          Memo("dsEspecificacao"),
+          T("DSPROMOCAO", 1),
+          T("DSPROMOCAOVAREJO", 1),
+          F("NRQTDPROMOCAO")},
+         "cdProduto"},
+        {"ItePromocao", {I("cdProduto"), T("dsPromocao", 1), F("vlPreco"), F("vlAtacado")}},
+        {"SIMILAR", {I("CDPRODUTO"), I("CDSIMILAR")}},
+        {"CODADICIONAL", {I("CDPRODUTO"), T("CDADICIONAL", 30)}},
+
+        // Movements, their items and money
+        {"Lancto",
+         {T("dsLancamento", 15),
+          I("cdPessoa"),
+          T("dsStatus", 1),
+          I("cdTipo"),
+          D("dtEmissao"),
+          D("Dt_Efefiva_E_S"),
+          I("nrParcelas"),
+          F("vlValor"),
+          F("vlvalorProd"),
+          F("vlDesconto"),
+          F("vlAcrescimo"),
+          F("vlFrete"),
+          T("nrFrete", 10),
+          T("dsUf", 2),
+          F("nrBaseCalculoIcms"),
+          F("nrValorIcms"),
+          F("nrBaseIcmsSub"),
+          F("nrIcmsSub"),
+          F("nrAliquotaIcms"),
+          F("vlIpi_Nota"),
+          F("vlDesPAcessorias"),
+          T("CFOP_Estendido", 10),
+          T("dsCFOP", 10),
+          T("AIDF", 20),
+          T("dsSerie", 5),
+          T("Codigo_Municipio", 10),
+          T("dsEmitente", 1),
+          I("cdComissao"),
+          F("vlComissao"),
+          Memo("dsObs"),
+          I("dsFlag"),
+          T("dsModelo", 2),
+          T("dsCancelado", 1),
+          T("dsLancamento_1", 15)},
+         kMovementKey},
+        {"IteLcto",
+         {T("dsLancamento", 15), I("cdPessoa"), T("dsStatus", 1), I("cdIteLcto"), I("cdProduto"),
+          I("nrNumeroItem"), F("nrQtd"), F("vlUnitario"), F("vlUnitario_Desc"),
+          F("vlUnitario_Bruto"), F("nrValorDesconto"), F("nrAliquotaIpi"), F("nrValorIpi"),
+          F("nrAliquotaIcms"), F("nrBaseCalculoIcms"), F("nrBaseIcmsSub"), T("CFOP_Estendido", 10),
+          T("dsCancelado", 1)},
+         nullptr,
+         true},
+        {"Caixa",
+         {T("dsLancamento", 15), I("cdPessoa"), T("dsStatus", 1), D("dtEfetiva"), D("dtData"),
+          I("cdPessoa_1"), F("vlValor"), T("dsDeb_Cred", 1), T("dsExtenso", 30), T("dsCaixa", 60),
+          I("cdTurno")}},
+        {"Parcela",
+         {T("dsLancamento", 15), I("cdPessoa"), T("dsStatus", 1), I("nrParcelas"),
+          T("dsDocumento", 20), F("vlValor"), D("dtVencimento"), F("vlAmortizado"),
+          D("dtPagamento"), F("vlAcrescimo"), F("vlDesconto"), T("dsObservacao", 255)},
+         nullptr,
+         true},
+        {"Sequencial", {I("cdCodigo"), I("nrGarantia"), T("dsAtivo", 1)}, "cdCodigo"},
+        {"LogEventos",
+         {D("dtEvento"), T("hrEvento", 8), T("dsEvento", 50), T("dsLancamento", 12),
+          T("dsDocumento", 12), F("vlValor"), I("cdUsuario"), T("cdOpcao", 5)}},
+
+        // Pre-sales and purchase orders
+        {"Orcamento",
+         {I("nrOrcamento"), I("cdPessoa"), D("dtEmissao"), F("vlValor"), F("nrDesconto")},
+         "nrOrcamento"},
+        {"iteOrcamento", {I("nrOrcamento"), I("cdProduto"), F("nrQtd"), F("vlPreco")}},
+        {"PedidoCompra",
+         {I("nrLancto"), I("cdPessoa"), D("dtEmissao"), D("dtChegada"), T("dsFormaPgto", 30),
+          I("cdPessoa_1"), T("ds_Frete", 10), I("cdTransp"), F("nrDesconto"), Memo("dsObs")},
+         "nrLancto"},
+        {"ItePedComp",
+         {I("nrLancto"), I("cdProduto"), F("NrQtd"), F("vlUnitario"), F("nrIcms"), F("nrFrete"),
+          F("nrIpi"), T("dsReferForn", 30), F("nrQtdChegada")}},
+        {"LivroPedido", {I("nrLancto"), I("nrOrcamento"), I("cdProduto")}},
+
+        // Self-update store. The insert is positional: these four columns, in this order.
+        {"ProgramasVelbrix",
+         {I("cdSistema"), T("nrVersao", 20), Bin("dsBinary"), I("Flag")},
+         "cdSistema"},
+    };
+    return t;
+}
+
+// Searches run on every keystroke and the joins of movements and their items.
+const std::vector<Index> &indexes()
+{
+    static const std::vector<Index> i = {
+        {"Pessoa", "nmPessoa"},
+        {"Pessoa", "Ser"},
+        {"Telefone", "cdPessoa"},
+        {"Chamado", "cdPessoa"},
+        {"Objeto", "cdPessoa"},
+        {"itePreco", "cdPessoa, cdProduto"},
+        {"PESSOA_ALT_SPED", "cdPessoa, dtAlteracao, nrCampo"},
+        {"Permissao", "dsNome"},
+        {"AbreCupom", "cdPessoa, dtCaixa"},
+        {"Municipio", "dsUf"},
+        {"Produto", "nmProduto"},
+        {"Produto", "dsReferencia"},
+        {"Produto", "cdFabricante"},
+        {"Produto", "cdCodigoDic"},
+        {"Produto", "cdPessoa_1"},
+        {"ItePromocao", "cdProduto"},
+        {"SIMILAR", "CDPRODUTO"},
+        {"SIMILAR", "CDSIMILAR"},
+        {"CODADICIONAL", "CDADICIONAL"},
+        {"CODADICIONAL", "CDPRODUTO"},
+        {"Lancto", "cdPessoa"},
+        {"Lancto", "dtEmissao"},
+        {"IteLcto", "dsLancamento, cdPessoa, dsStatus"},
+        {"IteLcto", "cdProduto"},
+        {"Caixa", "dsLancamento, cdPessoa, dsStatus"},
+        {"Parcela", "dsLancamento, cdPessoa, dsStatus"},
+        {"iteOrcamento", "nrOrcamento, cdProduto"},
+        {"ItePedComp", "nrLancto, cdProduto"},
+        {"LivroPedido", "nrOrcamento, cdProduto"},
+    };
+    return i;
+}
+
+QString indexName(const Index &index)
+{
+    QString cols = QString::fromLatin1(index.columns);
+    cols.remove(QLatin1Char(' '));
+    cols.replace(QLatin1Char(','), QLatin1Char('_'));
+    return QStringLiteral("IX_%1_%2").arg(QLatin1String(index.table), cols);
+}
+
+bool inPrimaryKey(const Table &t, const char *column)
+{
+    if (!t.primaryKey)
+        return false;
+    const QStringList keys = QString::fromLatin1(t.primaryKey).split(QLatin1Char(','));
+    for (const QString &k : keys)
+        if (k.trimmed() == QLatin1String(column))
+            return true;
+    return false;
+}
+
+QString sqliteType(const Column &c)
+{
+    switch (c.kind) {
+    case Kind::Integer:
+    case Kind::Bit:
+        return QStringLiteral("INTEGER");
+    case Kind::Float:
+        return QStringLiteral("REAL");
+    case Kind::Text:
+        // Comparisons follow a case-insensitive server collation (a flag 'x' matches 'X'),
+        // and indexes with this collation serve LIKE 'abc%'.
+        return QStringLiteral("TEXT COLLATE NOCASE");
+    case Kind::Date:
+        return QStringLiteral("TEXT"); // ISO 'yyyy-mm-dd[ hh:mm:ss]', sorts as dates
+    case Kind::Blob:
+        return QStringLiteral("BLOB");
+    }
+    return QString();
+}
+
+QString sqlServerType(const Column &c)
+{
+    switch (c.kind) {
+    case Kind::Integer:
+        return QStringLiteral("INT");
+    case Kind::Bit:
+        return QStringLiteral("BIT");
+    case Kind::Float:
+        return QStringLiteral("FLOAT");
+    case Kind::Text:
+        return c.width > 0 ? QStringLiteral("VARCHAR(%1)").arg(c.width)
+                           : QStringLiteral("VARCHAR(MAX)");
+    case Kind::Date:
+        return QStringLiteral("DATETIME");
+    case Kind::Blob:
+        return QStringLiteral("VARBINARY(MAX)");
+    }
+    return QString();
+}
+
+QString createTable(const Table &t, bool sqlServer)
+{
+    const auto quote = [sqlServer](const QString &name) {
+        return sqlServer ? QStringLiteral("[%1]").arg(name) : name;
+    };
+    QStringList parts;
+    for (const Column &c : t.columns) {
+        QString line =
+            QStringLiteral("    %1 %2")
+                .arg(quote(QLatin1String(c.name)), sqlServer ? sqlServerType(c) : sqliteType(c));
+        if (inPrimaryKey(t, c.name))
+            line += QStringLiteral(" NOT NULL");
+        parts << line;
+    }
+    if (t.primaryKey)
+        parts << QStringLiteral("    CONSTRAINT %1 PRIMARY KEY (%2)")
+                     .arg(quote(QStringLiteral("PK_") + QLatin1String(t.name)),
+                          QLatin1String(t.primaryKey));
+    if (t.cascadeFromLancto)
+        parts << QStringLiteral("    CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%2) "
+                                "ON DELETE CASCADE")
+                     .arg(quote(QStringLiteral("FK_%1_Lancto").arg(QLatin1String(t.name))),
+                          QLatin1String(kMovementKey), quote(QStringLiteral("Lancto")));
+    const QString table =
+        sqlServer ? QStringLiteral("[dbo].[%1]").arg(QLatin1String(t.name)) : QLatin1String(t.name);
+    return QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(table, parts.join(QStringLiteral(",\n")));
+}
+
+QString createIndex(const Index &i, bool sqlServer)
+{
+    const QString table = sqlServer ? QStringLiteral("[dbo].[%1]").arg(QLatin1String(i.table))
+                                    : QLatin1String(i.table);
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(indexName(i), table, QLatin1String(i.columns));
+}
+
+// Placeholder body: the program replaces it with ALTER PROCEDURE every time it starts.
+const char *kSearchProcedure = R"(CREATE PROCEDURE [dbo].[SP_CON_ESTOQUE_TOLVAN]
+    @DSATIVO varchar(40) = NULL,
+    @ATACADOVAREJO varchar(1) = NULL,
+    @OPCAO varchar(40) = NULL,
+    @CDPRODUTO varchar(40) = NULL,
+    @NMPRODUTO varchar(40) = NULL,
+    @DSREFERENCIA varchar(40) = NULL,
+    @NMGRUPO varchar(40) = NULL,
+    @NMPRODUTO2 varchar(40) = NULL,
+    @C_BARRAS varchar(40) = NULL,
+    @CDCODIGODIC varchar(20) = NULL,
+    @LANCAMENTO varchar(20) = NULL,
+    @PESSOA varchar(20) = NULL,
+    @STATUS varchar(1) = NULL
+AS
+BEGIN
+    SET NOCOUNT ON
+    SELECT 1 AS X
+END)";
+
+QStringList sqlServerBatches()
+{
+    QStringList batches;
+    for (const Table &t : tables())
+        batches << createTable(t, true);
+    for (const Index &i : indexes())
+        batches << createIndex(i, true);
+    batches << QString::fromUtf8(kSearchProcedure);
+    return batches;
+}
+
+} // namespace
+
+QStringList sqliteSchema()
+{
+    QStringList statements;
+    for (const Table &t : tables())
+        statements << createTable(t, false);
+    for (const Index &i : indexes())
+        statements << createIndex(i, false);
+    return statements;
+}
+
+QString sqlServerSchema()
+{
+    QString script = QStringLiteral("SET ANSI_NULLS ON\nGO\nSET QUOTED_IDENTIFIER ON\nGO\n\n");
+    for (const QString &batch : sqlServerBatches())
+        script += batch + QStringLiteral("\nGO\n\n");
+    return script;
+}
+
+void createSchema(Connection &connection)
+{
+    const QStringList statements =
+        connection.backend() == Backend::Sqlite ? sqliteSchema() : sqlServerBatches();
+    QSqlQuery q(connection.database());
+    for (const QString &sql : statements) {
+        if (!q.exec(sql)) {
+            QString msg = q.lastError().databaseText().trimmed();
+            if (msg.isEmpty())
+                msg = q.lastError().text().trimmed();
+            throw DbError(msg);
+        }
+    }
+}
+
+} // namespace data

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace data {
+
+class Connection;
+
+// The store's tables as this program uses them, for creating a new embedded store or a test
+// store on SQL Server. Real installations already have these tables (shared with the other
+// programs of the family); nothing here is run against them.
+
+// One CREATE statement per element, in an order that satisfies the foreign keys.
+QStringList sqliteSchema();
+// A script for sqlcmd: tables, keys, indexes and the product search procedure, batches
+// separated by GO.
+QString sqlServerSchema();
+// Creates every table and index on an empty store, on either backend.
+void createSchema(Connection &connection);
+
+} // namespace data
