@@ -1,14 +1,56 @@
 #include "app/Application.h"
 
-#include <QApplication>
+#include "app/Aplicacao.h"
+#include "app/DataModulo.h"
+#include "app/PedeSenh.h"
+#include "app/Sobre.h"
+#include "workstation/MoPreVenda.h"
+
+#include <memory>
 
 namespace trevalia {
 
+Inicio iniciaPrograma()
+{
+    Inicio inicio;
+    // The splash goes away whatever happens in the steps below.
+    auto splash = std::make_unique<TFrmSobre>();
+    splash->show();
+    QApplication::processEvents();
+
+    QApplication::setApplicationName(QStringLiteral("Trevalia"));
+    auto *modulo = new TDModulo(qApp);
+    defineDModulo(modulo);
+
+    auto *principal = new TFrmPrincipalPreVenda;
+    principal->setAttribute(Qt::WA_DeleteOnClose);
+    if (!principal->cria()) {
+        principal->deleteLater();
+        return inicio;
+    }
+    inicio.principal = principal;
+    principal->showMaximized();
+
+    inicio.login = new TFrmPedeSenha(principal);
+    principal->defineLoginCriado(true);
+    inicio.login->show();
+    inicio.login->activateWindow();
+    inicio.login->raise();
+    return inicio;
+}
+
 int runApplication(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Trevalia"));
-    return 0;
+    Aplicacao app(argc, argv);
+    Inicio inicio;
+    try {
+        inicio = iniciaPrograma();
+    } catch (const std::exception &e) {
+        Aplicacao::mostraErroPadrao(QString::fromUtf8(e.what()));
+    }
+    if (!inicio.principal)
+        return 1;
+    return app.exec();
 }
 
 } // namespace trevalia

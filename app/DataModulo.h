@@ -31,4 +31,11 @@ Q_SIGNALS:
 TDModulo *DModulo();
 void defineDModulo(TDModulo *modulo);
 
+// Folder of the executable, where ConfSQL.ini and Velbrix.ini live; tests point it elsewhere.
+QString pastaPrograma();
+void definePastaPrograma(const QString &pasta);
+
+// The build's own version, four numbers joined by points.
+QString GetVersaoArq();
+
 } // namespace trevalia

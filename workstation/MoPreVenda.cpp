@@ -1,0 +1,342 @@
+// Layout of the workstation: header on top, product search on the left, items on the right,
+// totals and buttons at the bottom, sized for a 1366 x 768 counter screen.
+#include "workstation/MoPreVenda.h"
+
+#include "common/uFuncoesPadrao.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+namespace trevalia {
+
+namespace {
+
+const QColor kCorInfo(255, 255, 225);
+
+QLineEdit *edit(QWidget *pai, const char *nome, const QString &dica, int max = 32767)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setToolTip(dica);
+    e->setMaxLength(max);
+    return e;
+}
+
+QLabel *rotulo(QWidget *pai, const QString &texto, QWidget *campo = nullptr)
+{
+    auto *l = new QLabel(texto, pai);
+    if (campo)
+        l->setBuddy(campo);
+    return l;
+}
+
+QToolButton *botaoNav(QWidget *pai, const char *nome, const QString &texto)
+{
+    auto *b = new QToolButton(pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setText(texto);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+void pintaSomenteLeitura(QWidget *w, bool somenteLeitura)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, somenteLeitura ? kCorInfo : QColor(Qt::white));
+    p.setColor(QPalette::Button, somenteLeitura ? kCorInfo : QColor(Qt::white));
+    w->setPalette(p);
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setReadOnly(somenteLeitura);
+}
+
+TFrmPrincipalPreVenda::TFrmPrincipalPreVenda(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FrmPrincipalPreVenda"));
+    setMinimumSize(800, 600);
+    montaTela();
+    montaMenu();
+}
+
+TFrmPrincipalPreVenda::~TFrmPrincipalPreVenda() = default;
+
+void TFrmPrincipalPreVenda::montaTela()
+{
+    // Every field is a direct child of the window's central widget, as the required-field
+    // check visits direct children only; layouts only place them.
+    auto *c = new QWidget(this);
+    c->setObjectName(QStringLiteral("Painel"));
+    setCentralWidget(c);
+    QFont f = font();
+    f.setPointSize(11);
+    c->setFont(f);
+
+    EdtLancto = edit(c, "EdtLancto", QStringLiteral("Número da nota fiscal de devolução ou garantia"), 10);
+    marcaObrigatorio(EdtLancto);
+    connect(EdtLancto, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (t != t.toUpper()) {
+            const int pos = EdtLancto->cursorPosition();
+            EdtLancto->setText(t.toUpper());
+            EdtLancto->setCursorPosition(pos);
+        }
+    });
+    BtnLocalizar = new QToolButton(c);
+    BtnLocalizar->setObjectName(QStringLiteral("BtnLocalizar"));
+    BtnLocalizar->setText(QStringLiteral("..."));
+    BtnLocalizar->setToolTip(QStringLiteral("Localiza o lançamento para devolução."));
+    BtnLocalizar->setVisible(false);
+    EdtTipoVenda = edit(c, "EdtTipoVenda", QStringLiteral("Tipo da Saída"));
+    EdtTipoVenda->setReadOnly(true);
+    EdtTipoVenda->setFocusPolicy(Qt::NoFocus);
+    pintaSomenteLeitura(EdtTipoVenda, true);
+
+    CbxNome = new QComboBox(c);
+    CbxNome->setObjectName(QStringLiteral("CbxNome"));
+    CbxNome->setEditable(true);
+    CbxNome->setInsertPolicy(QComboBox::NoInsert);
+    marcaObrigatorio(CbxNome);
+    EdtCdNome = edit(c, "EdtCdNome", QStringLiteral("Vendedor"), 5);
+    marcaObrigatorio(EdtCdNome);
+    Label29 = rotulo(c, QStringLiteral("Vendedor"), CbxNome);
+
+    CbxCliente = new QComboBox(c);
+    CbxCliente->setObjectName(QStringLiteral("CbxCliente"));
+    CbxCliente->setEditable(true);
+    CbxCliente->setInsertPolicy(QComboBox::NoInsert);
+    marcaObrigatorio(CbxCliente);
+    EdtCdCliente = edit(c, "EdtCdCliente", QStringLiteral("Cliente"));
+    EdtCdCliente->setEnabled(false);
+    EdtEndereco = edit(c, "EdtEndereco", QStringLiteral("Cliente"));
+    EdtEndereco->setEnabled(false);
+    LblCliente = rotulo(c, QStringLiteral("Cliente"), CbxCliente);
+    SpeedButton1 = new QToolButton(c);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("CPF/CNPJ"));
+    SpeedButton1->setToolTip(QStringLiteral("Localiza cliente por CNPJ ou CPF"));
+    SBF5 = new QToolButton(c);
+    SBF5->setObjectName(QStringLiteral("SBF5"));
+    SBF5->setText(QStringLiteral("&Atualiza"));
+
+    DtLancto = new QDateEdit(c);
+    DtLancto->setObjectName(QStringLiteral("DtLancto"));
+    DtLancto->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DtLancto->setEnabled(false);
+    DTEntrada = new QDateEdit(c);
+    DTEntrada->setObjectName(QStringLiteral("DTEntrada"));
+    DTEntrada->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DTEntrada->setEnabled(false);
+    EdtObs = edit(c, "EdtObs", QStringLiteral("Observação da devolução / Garantia"));
+    LblCFOP = new QLabel(c);
+    LblCFOP->setObjectName(QStringLiteral("LblCFOP"));
+
+    RgOpcoes = new TRadioGroup(QStringLiteral("Opções"),
+                               {QStringLiteral("F1 Devolução"), QStringLiteral("F2 Garantia E"),
+                                QStringLiteral("F7 Garantia S"), QStringLiteral("F8 Sucata"),
+                                QStringLiteral("Devol Fornec"), QStringLiteral("F3 Alterar")},
+                               3, c);
+    RgOpcoes->setObjectName(QStringLiteral("RgOpcoes"));
+    RgOpcoes->setToolTip(QStringLiteral("O que deseja fazer?"));
+
+    // product search
+    RadioGroup1 = new TRadioGroup(
+        QStringLiteral("Pesquisar por"),
+        {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Ref Interna"),
+         QStringLiteral("Ref Fábrica"), QStringLiteral("Código Adicional"),
+         QStringLiteral("Descrição Contendo"), QStringLiteral("Código de Barras")},
+        4, c);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    EdtConsulta = edit(c, "EdtConsulta", QStringLiteral("Texto para Pesquisa"));
+    CheckBox1 = new QCheckBox(QStringLiteral("Listar so&mente produtos ativos"), c);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    DBGrid1 = new QTableView(c);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->verticalHeader()->setVisible(false);
+    BtnMdPrimeiro = botaoNav(c, "BtnMdPrimeiro", QStringLiteral("|<"));
+    BtnMdAnterior = botaoNav(c, "BtnMdAnterior", QStringLiteral("<"));
+    BtnMdProximo = botaoNav(c, "BtnMdProximo", QStringLiteral(">"));
+    BtnMdUltimo = botaoNav(c, "BtnMdUltimo", QStringLiteral(">|"));
+    LblListados = new QLabel(c);
+    LblListados->setObjectName(QStringLiteral("LblListados"));
+    LblEspecificacao = new QLabel(c);
+    LblEspecificacao->setObjectName(QStringLiteral("LblEspecificacao"));
+
+    // items
+    EdtQtd = edit(c, "EdtQtd", QStringLiteral("Quantd"), 10);
+    EdtPreco = edit(c, "EdtPreco", QStringLiteral("Preço"), 10);
+    EdtDesc = edit(c, "EdtDesc", QStringLiteral("Desc (%)"), 10);
+    EdtDesc->setReadOnly(true);
+    EdtDesc->setFocusPolicy(Qt::NoFocus);
+    EdtIpi = edit(c, "EdtIpi", QStringLiteral("IPI (%)"), 10);
+    SgDados = new TStringGrid(c);
+    SgDados->setObjectName(QStringLiteral("SgDados"));
+    SgDados->setToolTip(QStringLiteral("Itens da devolução / garantia"));
+    SgDados->setColCount(8);
+    SgDados->setRowCount(2);
+    sgConsultaTipoArtigo = new TStringGrid(c);
+    sgConsultaTipoArtigo->setObjectName(QStringLiteral("sgConsultaTipoArtigo"));
+    sgConsultaTipoArtigo->setColCount(4);
+    sgConsultaTipoArtigo->setRowCount(2);
+    sgConsultaTipoArtigo->setVisible(false);
+
+    EdtTotal = edit(c, "EdtTotal", QStringLiteral("Total"));
+    EdtSubTotal = edit(c, "EdtSubTotal", QStringLiteral("Subtotal"));
+    edtQtdTotal = edit(c, "edtQtdTotal", QStringLiteral("Quantidade de itens"));
+    for (QLineEdit *e : {EdtTotal, EdtSubTotal, edtQtdTotal}) {
+        e->setText(QStringLiteral("0,00"));
+        e->setEnabled(false);
+        e->setAlignment(Qt::AlignRight);
+    }
+    CkbCredito = new QCheckBox(QStringLiteral("Gera crédito para o cliente?"), c);
+    CkbCredito->setObjectName(QStringLiteral("CkbCredito"));
+    CkbCredito->setToolTip(QStringLiteral("Caso a garantia gere um crédito para o cliente e seja "
+                                          "descontado da comissão do vendedor"));
+    CkbCredito->setChecked(true);
+    CkbCredito->setFocusPolicy(Qt::NoFocus);
+    BtnConfirmar = new QPushButton(QStringLiteral("F9 Con&firmar"), c);
+    BtnConfirmar->setObjectName(QStringLiteral("BtnConfirmar"));
+    BtnCancelar = new QPushButton(QStringLiteral("ESC Cancelar"), c);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnCancelar->setToolTip(QStringLiteral("Limpar a tela"));
+    btnReimprimir = new QPushButton(QStringLiteral("Reimprimir"), c);
+    btnReimprimir->setObjectName(QStringLiteral("btnReimprimir"));
+    BtnSair = new QPushButton(QStringLiteral("Sai&r"), c);
+    BtnSair->setObjectName(QStringLiteral("BtnSair"));
+    LblLogado = new QLabel(QStringLiteral("Logado por: "), c);
+    LblLogado->setObjectName(QStringLiteral("LblLogado"));
+
+    // hidden in this layout
+    EdtDesconto = edit(c, "EdtDesconto", QString());
+    EdtDesconto->setEnabled(false);
+    BtnAprazo = new QPushButton(c);
+    BtnAprazo->setObjectName(QStringLiteral("BtnAprazo"));
+    BtnAprazo->setEnabled(false);
+    EdtDescUnit = edit(c, "EdtDescUnit", QString());
+    ckbTravar = new QCheckBox(QStringLiteral("Travar"), c);
+    ckbTravar->setObjectName(QStringLiteral("ckbTravar"));
+    Editor = new QPlainTextEdit(c);
+    Editor->setObjectName(QStringLiteral("Editor"));
+    EdtOperador = edit(c, "EdtOperador", QString());
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtDesconto, BtnAprazo, EdtDescUnit,
+                                                       ckbTravar, Editor, EdtOperador})
+        w->setVisible(false);
+
+    // ---- placement
+    auto *raiz = new QVBoxLayout(c);
+    raiz->setContentsMargins(8, 6, 8, 6);
+    raiz->setSpacing(6);
+
+    auto *cab = new QGridLayout;
+    cab->setHorizontalSpacing(8);
+    cab->addWidget(RgOpcoes, 0, 0, 3, 1);
+    cab->addWidget(rotulo(c, QStringLiteral("Lançamento"), EdtLancto), 0, 1);
+    auto *lanc = new QHBoxLayout;
+    lanc->addWidget(EdtLancto);
+    lanc->addWidget(BtnLocalizar);
+    cab->addLayout(lanc, 1, 1);
+    cab->addWidget(rotulo(c, QStringLiteral("Tipo da Saída"), EdtTipoVenda), 0, 2);
+    cab->addWidget(EdtTipoVenda, 1, 2);
+    cab->addWidget(Label29, 0, 3);
+    auto *vend = new QHBoxLayout;
+    vend->addWidget(EdtCdNome, 1);
+    vend->addWidget(CbxNome, 4);
+    cab->addLayout(vend, 1, 3);
+    cab->addWidget(rotulo(c, QStringLiteral("Emissão"), DtLancto), 0, 4);
+    cab->addWidget(DtLancto, 1, 4);
+    cab->addWidget(rotulo(c, QStringLiteral("Entrada"), DTEntrada), 0, 5);
+    cab->addWidget(DTEntrada, 1, 5);
+    cab->addWidget(LblCliente, 2, 1);
+    auto *cli = new QHBoxLayout;
+    cli->addWidget(EdtCdCliente, 1);
+    cli->addWidget(CbxCliente, 4);
+    cli->addWidget(SpeedButton1);
+    cli->addWidget(SBF5);
+    cli->addWidget(EdtEndereco, 4);
+    cab->addLayout(cli, 3, 1, 1, 5);
+    cab->addWidget(rotulo(c, QStringLiteral("Observação"), EdtObs), 4, 0);
+    cab->addWidget(EdtObs, 4, 1, 1, 4);
+    cab->addWidget(LblCFOP, 4, 5);
+    cab->setColumnStretch(3, 3);
+    cab->setColumnStretch(1, 1);
+    raiz->addLayout(cab);
+
+    auto *meio = new QHBoxLayout;
+    auto *pesquisa = new QVBoxLayout;
+    pesquisa->addWidget(RadioGroup1);
+    auto *linhaPesq = new QHBoxLayout;
+    linhaPesq->addWidget(EdtConsulta, 1);
+    linhaPesq->addWidget(CheckBox1);
+    pesquisa->addLayout(linhaPesq);
+    pesquisa->addWidget(DBGrid1, 1);
+    auto *nav = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{BtnMdPrimeiro, BtnMdAnterior,
+                                                       BtnMdProximo, BtnMdUltimo})
+        nav->addWidget(w);
+    nav->addWidget(LblListados, 1);
+    nav->addWidget(LblEspecificacao, 2);
+    pesquisa->addLayout(nav);
+    meio->addLayout(pesquisa, 5);
+
+    auto *itens = new QVBoxLayout;
+    auto *entrada = new QGridLayout;
+    const std::pair<const char *, QLineEdit *> campos[] = {
+        {"Quantd", EdtQtd}, {"Preço", EdtPreco}, {"Desc (%)", EdtDesc}, {"IPI (%)", EdtIpi}};
+    int col = 0;
+    for (const auto &[texto, campo] : campos) {
+        entrada->addWidget(rotulo(c, QString::fromUtf8(texto), campo), 0, col);
+        campo->setAlignment(Qt::AlignRight);
+        entrada->addWidget(campo, 1, col++);
+    }
+    itens->addLayout(entrada);
+    itens->addWidget(rotulo(c, QStringLiteral("Itens da devolução / garantia"), SgDados));
+    itens->addWidget(SgDados, 1);
+    itens->addWidget(sgConsultaTipoArtigo);
+    meio->addLayout(itens, 6);
+    raiz->addLayout(meio, 1);
+
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(CkbCredito);
+    rodape->addWidget(LblLogado, 1);
+    const std::pair<const char *, QLineEdit *> totais[] = {
+        {"Quantidade de itens", edtQtdTotal}, {"Subtotal", EdtSubTotal}, {"Total", EdtTotal}};
+    for (const auto &[texto, campo] : totais) {
+        rodape->addWidget(rotulo(c, QString::fromUtf8(texto), campo));
+        rodape->addWidget(campo);
+    }
+    raiz->addLayout(rodape);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    for (QPushButton *b : {BtnConfirmar, BtnCancelar, btnReimprimir, BtnSair}) {
+        b->setMinimumHeight(34);
+        b->setMinimumWidth(130);
+        botoes->addWidget(b);
+    }
+    raiz->addLayout(botoes);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtCdCliente, EdtEndereco})
+        pintaSomenteLeitura(w, true);
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtTotal, EdtSubTotal, edtQtdTotal})
+        pintaSomenteLeitura(w, true);
+
+    connect(BtnSair, &QPushButton::clicked, this, &TFrmPrincipalPreVenda::BtnSairClick);
+}
+
+void TFrmPrincipalPreVenda::montaMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Consultartiposdosartigos1 = new QAction(QStringLiteral("Consultar &tipo dos artigos..."), this);
+    Consultartiposdosartigos1->setObjectName(QStringLiteral("Consultartiposdosartigos1"));
+    Consultartiposdosartigos1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    Consultartiposdosartigos1->setVisible(false);
+    PopupMenu1->addAction(Consultartiposdosartigos1);
+    addAction(Consultartiposdosartigos1);
+}
+
+} // namespace trevalia

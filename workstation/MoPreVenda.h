@@ -1,0 +1,150 @@
+#pragma once
+
+#include "common/RadioGroup.h"
+#include "common/StringGrid.h"
+#include "data/Query.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <memory>
+
+namespace trevalia {
+
+// The workstation: one operation at a time (return, warranty in and out, scrap, return to
+// supplier, change), its document, people, items and totals. Controls keep the names the rest of
+// the system knows them by.
+class TFrmPrincipalPreVenda : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TFrmPrincipalPreVenda(QWidget *parent = nullptr);
+    ~TFrmPrincipalPreVenda() override;
+
+    // Runs the creation steps; false when the connection could not be opened (the program ends).
+    bool cria();
+    bool conexaoFalhou() const { return m_conexaoFalhou; }
+    // Set once the login dialog exists; activation moves the focus only after that.
+    void defineLoginCriado(bool criado) { m_loginCriado = criado; }
+
+    // ---- header
+    QLineEdit *EdtLancto = nullptr;
+    QToolButton *BtnLocalizar = nullptr;
+    QLineEdit *EdtTipoVenda = nullptr;
+    QLabel *Label29 = nullptr; // "Vendedor" / "Operador"
+    QComboBox *CbxNome = nullptr;
+    QLineEdit *EdtCdNome = nullptr;
+    QLabel *LblCliente = nullptr;
+    QComboBox *CbxCliente = nullptr;
+    QLineEdit *EdtCdCliente = nullptr;
+    QLineEdit *EdtEndereco = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QToolButton *SBF5 = nullptr;
+    QDateEdit *DtLancto = nullptr;
+    QDateEdit *DTEntrada = nullptr;
+    QLineEdit *EdtObs = nullptr;
+    QLabel *LblCFOP = nullptr;
+    TRadioGroup *RgOpcoes = nullptr;
+
+    // ---- product search panel
+    TRadioGroup *RadioGroup1 = nullptr;
+    QLineEdit *EdtConsulta = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QToolButton *BtnMdPrimeiro = nullptr;
+    QToolButton *BtnMdAnterior = nullptr;
+    QToolButton *BtnMdProximo = nullptr;
+    QToolButton *BtnMdUltimo = nullptr;
+    QLabel *LblListados = nullptr;
+    QLabel *LblEspecificacao = nullptr;
+
+    // ---- item entry, grid and totals
+    QLineEdit *EdtQtd = nullptr;
+    QLineEdit *EdtPreco = nullptr;
+    QLineEdit *EdtDesc = nullptr;
+    QLineEdit *EdtIpi = nullptr;
+    TStringGrid *SgDados = nullptr;
+    TStringGrid *sgConsultaTipoArtigo = nullptr;
+    QLineEdit *EdtTotal = nullptr;
+    QLineEdit *EdtSubTotal = nullptr;
+    QLineEdit *edtQtdTotal = nullptr;
+    QCheckBox *CkbCredito = nullptr;
+    QPushButton *BtnConfirmar = nullptr;
+    QPushButton *BtnCancelar = nullptr;
+    QPushButton *btnReimprimir = nullptr;
+    QPushButton *BtnSair = nullptr;
+    QLabel *LblLogado = nullptr;
+
+    // ---- hidden in this layout
+    QLineEdit *EdtDesconto = nullptr;
+    QPushButton *BtnAprazo = nullptr;
+    QLineEdit *EdtDescUnit = nullptr;
+    QCheckBox *ckbTravar = nullptr;
+    QPlainTextEdit *Editor = nullptr;
+    QLineEdit *EdtOperador = nullptr;
+
+    // ---- pop-up menu and the entries other screens reach
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Consultartiposdosartigos1 = nullptr;
+
+    // ---- window state
+    QString vStatus;
+    int vcdPessoa = 0;
+    QString vUf = QStringLiteral("SE");
+    double vLimiteCredito = 0;
+    QString vQtdPrint;
+    QString vAutopecas;
+
+    // Open for the whole run: sellers (inactive ones included) and the product name list.
+    std::unique_ptr<data::Query> ADOQryVendedores;
+    std::unique_ptr<data::Query> ADOQryProdutos;
+
+    // ---- start-up steps
+    void ConectaBanco();
+    void AtualizaProcedureConsulta();
+    QString tituloJanela() const;
+
+    // ---- operations; each issue that builds a routine fills it in
+    void RgOpcoesClick();
+    void CarregaClientes();
+    void CarregaProdutos();
+    void PesquisaProdutos();
+    void BtnSairClick();
+    // Closes the window and ends the program without the exit question (login cancelled or
+    // failed, connection lost, exit confirmed).
+    void encerraSemPerguntar();
+
+    static bool instalacaoNumerada(const QString &instalacao);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void montaTela();
+    void montaMenu();
+    void passosDeCriacao();
+    void FormActivate();
+
+    bool m_conexaoFalhou = false;
+    bool m_loginCriado = false;
+    bool m_mostrada = false;
+    bool m_sairSemPerguntar = false;
+};
+
+// Text of the product search procedure installed on SQL Server at every start.
+QString textoProcedureConsulta();
+
+// Colours of the read-only convention: info background for fields the user cannot change.
+void pintaSomenteLeitura(QWidget *w, bool somenteLeitura);
+
+} // namespace trevalia
