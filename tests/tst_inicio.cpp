@@ -1,0 +1,276 @@
+// The program's start-up and login against a demo store, driven as a user would.
+#include "Teste.h"
+
+#include "app/Application.h"
+#include "app/DataModulo.h"
+#include "app/LinkDados.h"
+#include "app/PedeSenh.h"
+#include "common/Cifras.h"
+#include "common/Dialogos.h"
+#include "common/Sessao.h"
+#include "common/uFuncoesPadrao.h"
+#include "data/ConnectionString.h"
+#include "tools/store/Loja.h"
+#include "workstation/MoPreVenda.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace trevalia;
+
+namespace {
+const QString kConfirmaSaida = QStringLiteral("Tem certeza que deseja sair deste sistema?");
+}
+
+class TstInicio : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_modelo; // demo store made once, copied for every test
+    QString m_loja;
+    Inicio m_inicio;
+    std::unique_ptr<DialogosDeTeste> m_dlg;
+    DialogosRoteirizados *dlg() { return &**m_dlg; }
+
+    void gravaConexao(const QString &texto)
+    {
+        QSettings ini(m_dir.filePath(QStringLiteral("ConfSQL.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("BD/Path"), texto);
+    }
+
+    void executa(const QString &sql)
+    {
+        data::Connection c;
+        c.setConnectionString(data::ConnectionString::sqliteFor(m_loja));
+        c.open();
+        data::Query q(c);
+        q.setSql(sql);
+        q.execute();
+    }
+
+    void inicia()
+    {
+        m_inicio = iniciaPrograma();
+        if (m_inicio.login)
+            QVERIFY(QTest::qWaitForWindowActive(m_inicio.login));
+    }
+
+    void entra(const QString &usuario, const QString &senha)
+    {
+        TFrmPedeSenha *login = m_inicio.login;
+        login->editUsuario->setFocus();
+        login->editUsuario->lineEdit()->selectAll();
+        QTest::keyClicks(login->editUsuario, usuario.toLower()); // forced to upper case
+        QTest::keyClick(login->editUsuario, Qt::Key_Return);     // Enter moves to the password
+        QTRY_VERIFY(login->EditSenha->hasFocus());
+        QTest::keyClicks(login->EditSenha, senha);
+        QTest::keyClick(login->EditSenha, Qt::Key_Return);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_modelo = m_dir.filePath(QStringLiteral("modelo.db"));
+        loja::lojaDemo(m_modelo);
+        definePastaPrograma(m_dir.path());
+    }
+
+    void init()
+    {
+        Sessao() = TSessao{};
+        m_loja = m_dir.filePath(QStringLiteral("loja.db"));
+        for (const char *s : {"", "-wal", "-shm"})
+            QFile::remove(m_loja + QLatin1String(s));
+        QVERIFY(QFile::copy(m_modelo, m_loja));
+        QFile::remove(m_dir.filePath(QStringLiteral("ConfSQL.ini")));
+        gravaConexao(Criptografa(QStringLiteral("C"), data::ConnectionString::sqliteFor(m_loja)));
+        m_dlg = std::make_unique<DialogosDeTeste>();
+        m_inicio = {};
+    }
+
+    void cleanup()
+    {
+        if (m_inicio.login)
+            m_inicio.login->close();
+        if (m_inicio.principal) {
+            m_inicio.principal->encerraSemPerguntar();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete DModulo();
+        m_dlg.reset();
+    }
+
+    void supervisorLogsInThroughTheKeyboard()
+    {
+        inicia();
+        TFrmPrincipalPreVenda *w = m_inicio.principal;
+        QVERIFY(w);
+        QVERIFY(w->windowTitle().startsWith(QStringLiteral("Devolução e Garantia  versão 2.1")));
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral("Compilação: ") + GetVersaoArq()));
+        QVERIFY(!w->isEnabled()); // until someone logs in
+        QVERIFY(!Sessao().vNomeEmpresa.isEmpty());
+        QCOMPARE(Sessao().vDataServidor.texto(),
+                 QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+
+        entra(QStringLiteral("ADMIN"), QStringLiteral("1234"));
+        QTRY_VERIFY(w->isEnabled());
+        QCOMPARE(w->LblLogado->text(), QStringLiteral("Logado por: ADMIN"));
+        QVERIFY(!Sessao().vcdUsuario.isEmpty());
+        QCOMPARE(Sessao().vTurno.texto(), QStringLiteral("1"));
+        QCOMPARE(Sessao().vPermissoes[0].tag.isEmpty(), false);
+        QCOMPARE(VerificaAcesso(QStringLiteral("116"), QStringLiteral("A")), QStringLiteral("S"));
+        QCOMPARE(VerificaAcesso(QStringLiteral("11"), QStringLiteral("E")), QStringLiteral("S"));
+        QVERIFY2(dlg()->mostradas.isEmpty(), qPrintable(dlg()->textos().join(QLatin1Char('|'))));
+        QTRY_VERIFY(m_inicio.login == nullptr || !m_inicio.login->isVisible());
+        m_inicio.login = nullptr; // closed and destroyed
+    }
+
+    void refusedLogins_data()
+    {
+        QTest::addColumn<QString>("preparo");
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("senha");
+        QTest::newRow("wrong password") << QString() << "ADMIN" << "9999";
+        QTest::newRow("unknown user") << QString() << "NINGUEM" << "1234";
+        QTest::newRow("no tag 116") << "DELETE FROM Permissao WHERE dsNome = 'CAIXA' AND nrTag = '116'"
+                                    << "CAIXA" << "4321";
+    }
+
+    void refusedLogins()
+    {
+        QFETCH(QString, preparo);
+        QFETCH(QString, usuario);
+        QFETCH(QString, senha);
+        if (!preparo.isEmpty())
+            executa(preparo);
+        inicia();
+        TFrmPrincipalPreVenda *w = m_inicio.principal;
+        QPointer<TFrmPedeSenha> login = m_inicio.login;
+        for (int tentativa = 1; tentativa <= 2; ++tentativa) {
+            login->EditSenha->clear();
+            entra(usuario, senha);
+            QCOMPARE(dlg()->textos().value(tentativa - 1), QStringLiteral("Acesso Negado!"));
+            QVERIFY(!w->isEnabled());
+            QVERIFY(login->isVisible());
+        }
+        login->EditSenha->clear();
+        entra(usuario, senha);
+        QCOMPARE(dlg()->textos().last(), QStringLiteral("Voçê expirou a quantidade de tentativas!"));
+        QCOMPARE(dlg()->mostradas.last().tipo, TipoMensagem::Erro);
+        // the program ends without asking
+        QVERIFY(!dlg()->textos().contains(kConfirmaSaida));
+        QTRY_VERIFY(login.isNull() || !login->isVisible());
+        QVERIFY(!w->isVisible());
+        m_inicio = {};
+    }
+
+    void enterWithEmptyFieldsWarns()
+    {
+        inicia();
+        TFrmPedeSenha *login = m_inicio.login;
+        login->EditSenha->setFocus();
+        QTest::keyClick(login->EditSenha, Qt::Key_Return);
+        QCOMPARE(dlg()->textos(), QStringList{QStringLiteral("Selecione o usuário!")});
+        login->editUsuario->setEditText(QStringLiteral("ADMIN"));
+        login->EditSenha->setFocus();
+        QTest::keyClick(login->EditSenha, Qt::Key_Return);
+        QCOMPARE(dlg()->textos().last(), QStringLiteral("Digite a senha!"));
+        QCOMPARE(login->tentativas(), 0);
+    }
+
+    // A lower-case view mark passes the server's case-insensitive login but not the exact
+    // access question; a late shift keeps only its first digit.
+    void permissionsAndShiftAfterLogin()
+    {
+        executa(QStringLiteral("UPDATE Permissao SET dsVisualizar = 'x' WHERE dsNome = 'CAIXA'"));
+        executa(QStringLiteral("INSERT INTO AbreCupom (cdPessoa, dtCaixa, cdTurno, dsStatus) "
+                               "SELECT cdPessoa, date('now','localtime'), 12, 'A' FROM Senha "
+                               "WHERE dsNome = 'CAIXA'"));
+        inicia();
+        entra(QStringLiteral("CAIXA"), QStringLiteral("4321"));
+        QTRY_VERIFY(m_inicio.principal->isEnabled());
+        m_inicio.login = nullptr;
+        QCOMPARE(Sessao().vTurno.texto(), QStringLiteral("1"));
+        QCOMPARE(VerificaAcesso(QStringLiteral("116"), QStringLiteral("V")), QStringLiteral("N"));
+        QCOMPARE(dlg()->textos(), QStringList{QStringLiteral("Acesso Negado!")});
+    }
+
+    void connectionFileProblemsEndTheProgram_data()
+    {
+        QTest::addColumn<QString>("conteudo"); // "-" = no file
+        QTest::addColumn<QStringList>("mensagens");
+        const QString falha = QStringLiteral("Não foi possível conectar com o banco de dados.\n"
+                                             "   Entre em contato com o suporte do sistema");
+        QTest::newRow("empty Path") << QString() << QStringList{falha};
+        QTest::newRow("not hexadecimal") << "ZZ01" << QStringList{falha};
+        QTest::newRow("only a start value") << "7F" << QStringList{falha};
+        QTest::newRow("no file, dialog cancelled")
+            << "-" << QStringList{QStringLiteral("Configure a Conexão com o Banco SQL Server"), falha};
+    }
+
+    void connectionFileProblemsEndTheProgram()
+    {
+        QFETCH(QString, conteudo);
+        QFETCH(QStringList, mensagens);
+        const QString ini = m_dir.filePath(QStringLiteral("ConfSQL.ini"));
+        QFile::remove(ini);
+        if (conteudo != QLatin1String("-"))
+            gravaConexao(conteudo);
+        QString oferecido;
+        definePromptDataSource([&oferecido](QWidget *, const QString &inicial) {
+            oferecido = inicial;
+            return inicial; // the user cancels
+        });
+        inicia();
+        definePromptDataSource({});
+        QVERIFY(m_inicio.principal == nullptr);
+        QCOMPARE(dlg()->textos(), mensagens);
+        if (conteudo == QLatin1String("-")) {
+            QCOMPARE(oferecido, QStringLiteral("Provider=SQLOLEDB.1;Password=;Persist Security "
+                                               "Info=True;User ID=;Initial Catalog=;Data Source="));
+            // the template is stored enciphered and reused at the next start
+            QSettings s(ini, QSettings::IniFormat);
+            QCOMPARE(Criptografa(QStringLiteral("D"), s.value(QStringLiteral("BD/Path")).toString()),
+                     oferecido);
+        }
+    }
+
+    void failedCreationStepStillOpensTheLogin()
+    {
+        executa(QStringLiteral("ALTER TABLE Configuracao DROP COLUMN dsBloqLimite"));
+        inicia();
+        QVERIFY(m_inicio.principal);
+        QVERIFY(m_inicio.login);
+        QCOMPARE(dlg()->mostradas.size(), 1);
+        QCOMPARE(dlg()->mostradas.first().tipo, TipoMensagem::Erro);
+        QVERIFY2(dlg()->textos().first().contains(QLatin1String("dsBloqLimite")),
+                 qPrintable(dlg()->textos().first()));
+        // later steps were skipped: the server date was never read
+        QVERIFY(Sessao().vDataServidor.isEmpty());
+    }
+
+    void exitButtonAsks()
+    {
+        inicia();
+        entra(QStringLiteral("ADMIN"), QStringLiteral("1234"));
+        TFrmPrincipalPreVenda *w = m_inicio.principal;
+        QTRY_VERIFY(w->isEnabled());
+        m_inicio.login = nullptr;
+        w->EdtConsulta->setText(QStringLiteral("parafuso"));
+        dlg()->responde(Resposta::Nao);
+        w->BtnSair->click();
+        QCOMPARE(dlg()->textos(), QStringList{kConfirmaSaida});
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->EdtConsulta->selectedText(), QStringLiteral("parafuso"));
+        dlg()->responde(Resposta::Nao);
+        QVERIFY(!w->close()); // the close box asks too
+        QCOMPARE(dlg()->textos().size(), 2);
+    }
+};
+
+TREVALIA_TEST_MAIN(TstInicio)
+#include "tst_inicio.moc"
