@@ -1,0 +1,401 @@
+// The store files: the demo store answers the screens' statements as written for SQL Server,
+// the keys protect movements, the generated store is reproducible, the searches typed on every
+// keystroke can use an index, and the admin tool's commands.
+#include "common/Cifras.h"
+#include "data/Connection.h"
+#include "data/ConnectionString.h"
+#include "data/Query.h"
+#include "tools/store/Loja.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace data;
+
+namespace {
+
+const char kLogin[] =
+    "Select * From Senha S WITH (NOLOCK) INNER JOIN Permissao P WITH (NOLOCK) ON S.dsNome = "
+    "P.dsNome Where P.dsnome = :DSNOME and S.dsSenha = :DSSENHA AND P.NRTAG = 116 AND "
+    "P.DSVISUALIZAR = 'x' ";
+const char kVendedores[] =
+    "Select UPPER(P.nmPessoa) as nmPessoa,P.cdPessoa From Pessoa P WITH (NOLOCK),Funcionario F "
+    "WITH (NOLOCK),Cargo C WITH (NOLOCK) Where P.cdPessoa = F.cdPessoa and F.cdCargo = C.cdCargo "
+    "and P.ser = 'U' and P.dsAtivo = 'S' Order By P.nmPessoa";
+const char kProdutos[] =
+    "Select P.nmProduto,P.cdProduto,P.cdFabricante,P.vlPreco,P.nrQtdReal,P.dsUnidade, W.nmPessoa "
+    "From Produto as P WITH (NOLOCK) Inner Join Pessoa as W WITH (NOLOCK) ON P.cdPessoa_1 = "
+    "W.cdPessoa Order By P.nmProduto";
+const char kVenda[] =
+    "Select cdPessoa, cdComissao, dsStatus, case when dsstatus = 'E' then 'NFe' when (dsstatus = "
+    "'X' and dsModelo = '55') then 'NFe' when (dsstatus = 'X' and dsModelo = '65') then 'NFCe' "
+    "when dsstatus = 'F' then 'Pedido' else 'Outros' end as descStatus from lancto with(nolock) "
+    "Where (dsstatus in ('E','F','X')) and dslancamento = :LANCAMENTO";
+
+QString senha(const char *texto)
+{
+    return trevalia::CodificaSenha(QString::fromLatin1(texto), QStringLiteral("C"));
+}
+
+int conta(Connection &c, const QString &sql, const QVariantMap &params = {})
+{
+    Query q(c);
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setValue(it.key(), it.value());
+    q.open();
+    return int(q.asInteger(QStringLiteral("N")));
+}
+
+struct Saida
+{
+    int codigo;
+    QString out;
+    QString err;
+};
+
+Saida admin(const QStringList &args)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("TREVALIA_ADMIN"), args);
+    if (!p.waitForFinished(120000))
+        return {-1, {}, QStringLiteral("não terminou")};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+class TstLoja : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_demo;
+    Connection m_conn;
+
+    // A fingerprint of the rows a benchmark depends on.
+    QByteArray impressao(const QString &path)
+    {
+        Connection c;
+        c.setConnectionString(ConnectionString::sqliteFor(path));
+        c.open();
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        for (const char *sql :
+             {"Select cdProduto, nmProduto, cdFabricante, dsReferencia, vlPreco, dsAtivo From "
+              "Produto Order By cdProduto",
+              "Select P.cdPessoa, P.nmPessoa, F.dsCpf From Pessoa P, P_Fisica F Where "
+              "F.cdPessoa = P.cdPessoa Order By P.cdPessoa",
+              "Select L.dsLancamento, L.cdPessoa, L.dsStatus, L.dtEmissao, I.cdProduto, I.nrQtd "
+              "From Lancto L, IteLcto I Where I.dsLancamento = L.dsLancamento and I.cdPessoa = "
+              "L.cdPessoa and I.dsStatus = L.dsStatus Order By I.cdIteLcto"}) {
+            Query q(c);
+            q.setSql(QString::fromLatin1(sql));
+            q.open();
+            for (; !q.eof(); q.next())
+                for (const QString &f : q.fieldNames())
+                    h.addData(q.asString(f).toUtf8() + '|');
+        }
+        return h.result();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_demo = m_dir.filePath(QStringLiteral("demo.db"));
+        trevalia::loja::lojaDemo(m_demo);
+        m_conn.setConnectionString(ConnectionString::sqliteFor(m_demo));
+        m_conn.open();
+    }
+
+    // The screens' statements, exactly as they are sent to SQL Server.
+    void demoAnswersStatements_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value"); // found in some row of the column
+
+        const QString login = QString::fromLatin1(kLogin);
+        // The stored view mark is "X": the case-insensitive comparison with 'x' lets it pass,
+        // and the text tag "116" equals the number 116.
+        QTest::newRow("login ADMIN")
+            << login << QVariantMap{{"DSNOME", "ADMIN"}, {"DSSENHA", senha("1234")}} << 1
+            << "cdPessoa" << QVariant(1);
+        QTest::newRow("login CAIXA")
+            << login << QVariantMap{{"DSNOME", "CAIXA"}, {"DSSENHA", senha("4321")}} << 1
+            << "cdPessoa" << QVariant(2);
+        QTest::newRow("login user typed in lower case")
+            << login << QVariantMap{{"DSNOME", "admin"}, {"DSSENHA", senha("1234")}} << 1
+            << "dsNome" << QVariant("ADMIN");
+        QTest::newRow("login with another user's password")
+            << login << QVariantMap{{"DSNOME", "ADMIN"}, {"DSSENHA", senha("4321")}} << 0
+            << QString() << QVariant();
+        QTest::newRow("login password not scrambled")
+            << login << QVariantMap{{"DSNOME", "ADMIN"}, {"DSSENHA", "1234"}} << 0 << QString()
+            << QVariant();
+
+        QTest::newRow("configuration row") << "Select * From Configuracao WITH (NOLOCK) "
+                                           << QVariantMap{} << 1 << "CAMPO_25" << QVariant("S");
+        QTest::newRow("next number, empty counter")
+            << "Select DISTINCT (isnull(nrGarantia,0) + 1) as Lancto From Sequencial Where "
+               "cdCodigo = 1"
+            << QVariantMap{} << 1 << "Lancto" << QVariant(1);
+        QTest::newRow("next number under lock")
+            << "Select DISTINCT (isnull(nrGarantia,0) + 1) as Lancto From Sequencial "
+               "WITH(UPDLOCK,HOLDLOCK) Where cdCodigo = 1"
+            << QVariantMap{} << 1 << "Lancto" << QVariant(1);
+
+        // Active employees with a job; the seller who left is not offered.
+        QTest::newRow("sellers") << QString::fromLatin1(kVendedores) << QVariantMap{} << 5
+                                 << "nmPessoa" << QVariant(QStringLiteral("JOÃO CARLOS SANTOS"));
+        QTest::newRow("products with their makers")
+            << QString::fromLatin1(kProdutos) << QVariantMap{} << 40 << "nmPessoa"
+            << QVariant("TRAMONTINA");
+
+        const QString venda = QString::fromLatin1(kVenda);
+        QTest::newRow("sale number of two customers")
+            << venda << QVariantMap{{"LANCAMENTO", "000105"}} << 2 << "descStatus"
+            << QVariant("Pedido");
+        QTest::newRow("consumer invoice") << venda << QVariantMap{{"LANCAMENTO", "000103"}} << 1
+                                          << "descStatus" << QVariant("NFCe");
+        QTest::newRow("unknown sale")
+            << venda << QVariantMap{{"LANCAMENTO", "999999"}} << 0 << QString() << QVariant();
+    }
+    void demoAnswersStatements()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantMap, params);
+        QFETCH(int, rows);
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+
+        Query q(m_conn);
+        q.setSql(sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            q.setValue(it.key(), it.value());
+        q.open();
+        QCOMPARE(q.recordCount(), rows);
+        if (!column.isEmpty())
+            QVERIFY2(q.locate(column, value), qPrintable(value.toString()));
+    }
+
+    // Every product list row joins its maker: a product pointing at a missing person would
+    // vanish from the list.
+    void productListHasEveryProduct()
+    {
+        QCOMPARE(conta(m_conn, QStringLiteral("Select count(*) as N From Produto")),
+                 conta(m_conn, QStringLiteral("Select count(*) as N From Produto P Inner Join "
+                                              "Pessoa W ON P.cdPessoa_1 = W.cdPessoa")));
+    }
+
+    // The movement key: a second posting of the same document fails instead of doubling it.
+    void duplicateMovementFails_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<int>("pessoa");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("falha");
+
+        QTest::newRow("same key") << "000101" << 100 << "E" << true;
+        QTest::newRow("status in lower case") << "000101" << 100 << "e" << true;
+        QTest::newRow("same number, other customer") << "000101" << 101 << "E" << false;
+        QTest::newRow("same number, other kind") << "000101" << 100 << "G" << false;
+    }
+    void duplicateMovementFails()
+    {
+        QFETCH(QString, numero);
+        QFETCH(int, pessoa);
+        QFETCH(QString, status);
+        QFETCH(bool, falha);
+
+        TransactionGuard t(m_conn); // never committed: the demo stays as created
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Insert Into Lancto (dsLancamento,cdPessoa,dsStatus,cdTipo,"
+                                "dtEmissao) Values (:dsLancamento,:cdPessoa,:dsStatus,14,:dt)"));
+        q.setString(QStringLiteral("dsLancamento"), numero);
+        q.setInteger(QStringLiteral("cdPessoa"), pessoa);
+        q.setString(QStringLiteral("dsStatus"), status);
+        q.setDate(QStringLiteral("dt"), QDate::currentDate());
+        bool falhou = false;
+        try {
+            q.execute();
+        } catch (const DbError &) {
+            falhou = true;
+        }
+        QCOMPARE(falhou, falha);
+    }
+
+    // Changing a stored operation deletes its movement and cash rows only; the items and
+    // instalments must go with the movement, while cash entries are never deleted implicitly.
+    void deletingMovementTakesItsRows()
+    {
+        TransactionGuard t(m_conn);
+        const QVariantMap chave{{"L", "000104"}, {"C", 102}, {"S", "F"}};
+        const QString onde = QStringLiteral(" Where dsLancamento = :L and cdPessoa = :C and "
+                                            "dsStatus = :S");
+        QVERIFY(conta(m_conn, "Select count(*) as N From IteLcto" + onde, chave) > 0);
+        QCOMPARE(conta(m_conn, "Select count(*) as N From Parcela" + onde, chave), 1);
+
+        Query caixa(m_conn);
+        caixa.setSql(QStringLiteral("Insert Into Caixa (dsLancamento,cdPessoa,dsStatus,vlValor) "
+                                    "Values ('000104',102,'F',10)"));
+        caixa.execute();
+
+        Query apaga(m_conn);
+        apaga.setSql(QStringLiteral("Delete LANCTO where dslancamento = :LANCTO and dsStatus = "
+                                    ":Status and cdPessoa = :CD"));
+        apaga.setString(QStringLiteral("LANCTO"), QStringLiteral("000104"));
+        apaga.setString(QStringLiteral("Status"), QStringLiteral("F"));
+        apaga.setInteger(QStringLiteral("CD"), 102);
+        QCOMPARE(apaga.execute(), 1);
+
+        QCOMPARE(conta(m_conn, "Select count(*) as N From IteLcto" + onde, chave), 0);
+        QCOMPARE(conta(m_conn, "Select count(*) as N From Parcela" + onde, chave), 0);
+        QCOMPARE(conta(m_conn, "Select count(*) as N From Caixa" + onde, chave), 1);
+        // The other customer's document with the same number is untouched.
+        QCOMPARE(
+            conta(m_conn, QStringLiteral("Select count(*) as N From IteLcto Where dsLancamento = "
+                                         "'000105'")),
+            4);
+    }
+
+    // The typed searches: a prefix LIKE must be answered from an index, not by a scan.
+    void prefixSearchUsesIndex_data()
+    {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("coluna");
+
+        QTest::newRow("product name") << "Produto"
+                                      << "nmProduto";
+        QTest::newRow("product reference") << "Produto"
+                                           << "dsReferencia";
+        QTest::newRow("bar code") << "Produto"
+                                  << "cdFabricante";
+        QTest::newRow("additional code") << "Produto"
+                                         << "cdCodigoDic";
+        QTest::newRow("additional code table") << "CODADICIONAL"
+                                               << "CDADICIONAL";
+        QTest::newRow("customer name") << "Pessoa"
+                                       << "nmPessoa";
+        QTest::newRow("movement number") << "Lancto"
+                                         << "dsLancamento";
+    }
+    void prefixSearchUsesIndex()
+    {
+        QFETCH(QString, tabela);
+        QFETCH(QString, coluna);
+
+        Query q(m_conn);
+        q.setSql(QStringLiteral("EXPLAIN QUERY PLAN Select * From %1 WITH (NOLOCK) Where %2 "
+                                "Like :P")
+                     .arg(tabela, coluna));
+        q.setString(QStringLiteral("P"), QStringLiteral("ab%"));
+        q.open();
+        QString plano;
+        for (; !q.eof(); q.next())
+            plano += q.asString(QStringLiteral("detail")) + QLatin1Char('\n');
+        QVERIFY2(plano.contains(QLatin1String("USING")) && plano.contains(QLatin1String("INDEX")),
+                 qPrintable(plano));
+    }
+
+    void generatedStoreIsReproducible()
+    {
+        const QString a = m_dir.filePath(QStringLiteral("a.db"));
+        const QString b = m_dir.filePath(QStringLiteral("b.db"));
+        const QString c = m_dir.filePath(QStringLiteral("c.db"));
+        trevalia::loja::geraLoja(a, 300, 120, 80, 7);
+        trevalia::loja::geraLoja(b, 300, 120, 80, 7);
+        trevalia::loja::geraLoja(c, 300, 120, 80, 8);
+        QCOMPARE(impressao(a), impressao(b));
+        QVERIFY(impressao(a) != impressao(c));
+
+        Connection g;
+        g.setConnectionString(ConnectionString::sqliteFor(a));
+        g.open();
+        QCOMPARE(conta(g, QStringLiteral("Select count(*) as N From Produto")), 300);
+        QCOMPARE(conta(g, QStringLiteral("Select count(*) as N From Pessoa P, Cliente C "
+                                         "Where C.cdPessoa = P.cdPessoa and P.Ser = 'C'")),
+                 120);
+        QCOMPARE(conta(g, QStringLiteral("Select count(*) as N From Lancto")), 80);
+        // Every sale has items, every item a product, every product its maker.
+        QCOMPARE(conta(g, QStringLiteral("Select count(*) as N From Lancto L Where not exists "
+                                         "(Select 1 From IteLcto I Where I.dsLancamento = "
+                                         "L.dsLancamento and I.cdPessoa = L.cdPessoa)")),
+                 0);
+        QCOMPARE(
+            conta(g, QString::fromLatin1(kProdutos)
+                         .replace(QLatin1String("Select P.nmProduto,P.cdProduto,P.cdFabricante,"
+                                                "P.vlPreco,P.nrQtdReal,P.dsUnidade, W.nmPessoa"),
+                                  QLatin1String("Select count(*) as N"))
+                         .remove(QLatin1String(" Order By P.nmProduto"))),
+            300);
+    }
+
+    void adminRejectsBadCommands_data()
+    {
+        QTest::addColumn<QStringList>("args");
+
+        const QString novo = m_dir.filePath(QStringLiteral("novo.db"));
+        QTest::newRow("unknown command") << QStringList{"apaga-tudo"};
+        QTest::newRow("store file missing") << QStringList{"loja-demo"};
+        QTest::newRow("empty store over an existing file") << QStringList{"cria-loja", m_demo};
+        QTest::newRow("generated store without sizes") << QStringList{"gera-loja", novo};
+        QTest::newRow("size not a number") << QStringList{
+            "gera-loja", novo, "--produtos", "muitos", "--clientes", "1", "--vendas", "1"};
+        QTest::newRow("connection file missing") << QStringList{"le-conexao", m_dir.path() + "/x"};
+    }
+    void adminRejectsBadCommands()
+    {
+        QFETCH(QStringList, args);
+        const QByteArray antes = [this] {
+            QFile f(m_demo);
+            return f.open(QIODevice::ReadOnly)
+                       ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5)
+                       : QByteArray();
+        }();
+
+        const Saida s = admin(args);
+        QVERIFY(s.codigo > 0);
+        QCOMPARE(s.err.trimmed().count(QLatin1Char('\n')), 0);
+        QVERIFY(!s.err.trimmed().isEmpty());
+
+        QFile f(m_demo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5), antes);
+    }
+
+    void adminConnectionFileRoundTrip()
+    {
+        const QString texto = QStringLiteral("Provider=SQLOLEDB.1;Password=s3nh@;Persist Security "
+                                             "Info=True;User ID=sa;Initial Catalog=Loja;Data "
+                                             "Source=SERVIDOR\\SQLEXPRESS,1433");
+        const QString pasta = m_dir.filePath(QStringLiteral("estacao"));
+        QVERIFY(QDir().mkpath(pasta));
+
+        QCOMPARE(admin({"grava-conexao", pasta, texto}).codigo, 0);
+        const Saida lida = admin({"le-conexao", pasta});
+        QCOMPARE(lida.codigo, 0);
+        QCOMPARE(lida.out.trimmed(), texto);
+
+        // Other programs of the family read the file with plain INI routines.
+        QFile ini(pasta + QStringLiteral("/ConfSQL.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList linhas =
+            QString::fromLatin1(ini.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(linhas.size(), 2);
+        QCOMPARE(linhas[0], QStringLiteral("[BD]"));
+        QVERIFY(linhas[1].startsWith(QLatin1String("Path=")));
+        QCOMPARE(trevalia::Criptografa(QStringLiteral("D"), linhas[1].mid(5)), texto);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstLoja)
+#include "tst_loja.moc"
