@@ -419,7 +419,8 @@ QString createTable(const Table &t, bool sqlServer)
         parts << QStringLiteral("    CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%2) "
                                 "ON DELETE CASCADE")
                      .arg(quote(QStringLiteral("FK_%1_Lancto").arg(QLatin1String(t.name))),
-                          QLatin1String(kMovementKey), quote(QStringLiteral("Lancto")));
+                          QLatin1String(kMovementKey),
+                          sqlServer ? QStringLiteral("[dbo].[Lancto]") : QStringLiteral("Lancto"));
     const QString table =
         sqlServer ? QStringLiteral("[dbo].[%1]").arg(QLatin1String(t.name)) : QLatin1String(t.name);
     return QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(table, parts.join(QStringLiteral(",\n")));
@@ -479,7 +480,11 @@ QStringList sqliteSchema()
 
 QString sqlServerSchema()
 {
-    QString script = QStringLiteral("SET ANSI_NULLS ON\nGO\nSET QUOTED_IDENTIFIER ON\nGO\n\n");
+    // Text comparisons of the program assume a case-insensitive collation, as the stores have.
+    QString script = QStringLiteral(
+        "-- Trevalia store tables, for sqlcmd on an empty database with a case-insensitive\n"
+        "-- collation (for example Latin1_General_CI_AS).\n"
+        "SET ANSI_NULLS ON\nGO\nSET QUOTED_IDENTIFIER ON\nGO\n\n");
     for (const QString &batch : sqlServerBatches())
         script += batch + QStringLiteral("\nGO\n\n");
     return script;
