@@ -60,6 +60,11 @@ TFrmPrincipalPreVenda::TFrmPrincipalPreVenda(QWidget *parent) : QMainWindow(pare
     setMinimumSize(800, 600);
     montaTela();
     montaMenu();
+    conectaOperacoes();
+    conectaDocumento();
+    conectaPesquisa();
+    conectaItens();
+    conectaGravacao();
 }
 
 TFrmPrincipalPreVenda::~TFrmPrincipalPreVenda() = default;

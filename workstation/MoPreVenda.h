@@ -95,10 +95,11 @@ public:
     QMenu *PopupMenu1 = nullptr;
     QAction *Consultartiposdosartigos1 = nullptr;
 
-    // ---- window state
-    QString vStatus;
-    int vcdPessoa = 0;
+    // ---- window state shared by the concerns below
+    QString vStatus;            // letter of the movement loaded for Alterar
+    int vcdPessoa = 0;          // person of that movement
     QString vUf = QStringLiteral("SE");
+    QString vFiltroStatus;      // status letter of the sale chosen as the document, or empty
     double vLimiteCredito = 0;
     QString vQtdPrint;
     QString vAutopecas;
@@ -106,23 +107,37 @@ public:
     // Open for the whole run: sellers (inactive ones included) and the product name list.
     std::unique_ptr<data::Query> ADOQryVendedores;
     std::unique_ptr<data::Query> ADOQryProdutos;
+    // The current product search result (the search procedure's rows).
+    std::unique_ptr<data::StoredProc> ADOSPConsulta;
 
-    // ---- start-up steps
+    // ---- start-up steps (MoPreVendaCriacao.cpp)
     void ConectaBanco();
     void AtualizaProcedureConsulta();
     QString tituloJanela() const;
-
-    // ---- operations; each issue that builds a routine fills it in
-    void RgOpcoesClick();
-    void CarregaClientes();
-    void CarregaProdutos();
-    void PesquisaProdutos();
     void BtnSairClick();
     // Closes the window and ends the program without the exit question (login cancelled or
     // failed, connection lost, exit confirmed).
     void encerraSemPerguntar();
-
     static bool instalacaoNumerada(const QString &instalacao);
+
+    // ---- operations, keys and screen state (MoPreVendaOperacoes.cpp)
+    void RgOpcoesClick();
+    void conectaOperacoes();
+
+    // ---- loading the document under return (MoPreVendaDocumento.cpp)
+    void CarregaClientes();
+    void conectaDocumento();
+
+    // ---- product search (MoPreVendaPesquisa.cpp)
+    void CarregaProdutos();
+    void PesquisaProdutos();
+    void conectaPesquisa();
+
+    // ---- item grid, quantities, prices and totals (MoPreVendaItens.cpp)
+    void conectaItens();
+
+    // ---- posting and vouchers (MoPreVendaGravacao.cpp, MoPreVendaComprovantes.cpp)
+    void conectaGravacao();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
