@@ -545,6 +545,31 @@ const TipoClienteDemo kTiposCliente[] = {{1, "VAREJO"}, {2, "ATACADO"}, {3, "ÓR
 const TipoClienteDemo kRegioes[] = {
     {1, "CENTRO"}, {2, "ZONA NORTE"}, {3, "ZONA SUL"}, {4, "INTERIOR"}};
 
+// Login accounts of the demonstration users; generated stores get them too, so that the
+// program can be started on them.
+void gravaUsuarios(data::Connection &c)
+{
+    for (const auto &u : kUsuarios) {
+        const QString senha = CodificaSenha(QString::fromUtf8(u.senha), QStringLiteral("C"));
+        insere(c, "Senha", {{"dsNome", texto(u.nome)}, {"dsSenha", senha}, {"cdPessoa", u.pessoa}});
+        for (const auto &p : kPermissoes) {
+            if (qstrcmp(p.usuario, u.nome) != 0)
+                continue;
+            const QVariant x = texto(p.direitos == Todos ? "X" : "");
+            insere(c, "Permissao",
+                   {{"dsNome", texto(u.nome)},
+                    {"dsSenha", senha},
+                    {"nrTag", texto(p.tag)},
+                    {"dsIncluir", x},
+                    {"dsAlterar", x},
+                    {"dsExcluir", x},
+                    {"dsVisualizar", texto("X")},
+                    {"dsImprimir", x},
+                    {"dsBaixa", x}});
+        }
+    }
+}
+
 void gravaDemo(data::Connection &c)
 {
     const QDate hoje = QDate::currentDate();
@@ -600,25 +625,7 @@ void gravaDemo(data::Connection &c)
                 {"vlComissao", 1.5}});
         insere(c, "Funcionario", {{"cdPessoa", f.codigo}, {"cdCargo", f.cargo}});
     }
-    for (const auto &u : kUsuarios) {
-        const QString senha = CodificaSenha(QString::fromUtf8(u.senha), QStringLiteral("C"));
-        insere(c, "Senha", {{"dsNome", texto(u.nome)}, {"dsSenha", senha}, {"cdPessoa", u.pessoa}});
-        for (const auto &p : kPermissoes) {
-            if (qstrcmp(p.usuario, u.nome) != 0)
-                continue;
-            const QVariant x = texto(p.direitos == Todos ? "X" : "");
-            insere(c, "Permissao",
-                   {{"dsNome", texto(u.nome)},
-                    {"dsSenha", senha},
-                    {"nrTag", texto(p.tag)},
-                    {"dsIncluir", x},
-                    {"dsAlterar", x},
-                    {"dsExcluir", x},
-                    {"dsVisualizar", texto("X")},
-                    {"dsImprimir", x},
-                    {"dsBaixa", x}});
-        }
-    }
+    gravaUsuarios(c);
     insere(c, "AbreCupom",
            {{"cdPessoa", 1}, {"dtCaixa", hoje}, {"cdTurno", 1}, {"dsStatus", texto("A")}});
 
@@ -1257,6 +1264,7 @@ void geraLoja(const QString &path, int produtos, int clientes, int vendas, std::
     if (!db)
         throw data::DbError(QStringLiteral("A loja gerada precisa do banco embutido."));
     gravaGerada(db, produtos, clientes, vendas, semente);
+    gravaUsuarios(c);
     t.commit();
     executaDireto(db, "ANALYZE");
 }

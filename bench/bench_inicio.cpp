@@ -1,0 +1,88 @@
+// Start-up figure: from launch to the login window ready for typing, and the login itself, on a
+// store of benchmark size. Later work that adds to the main window's creation re-runs it.
+// Usage: bench_inicio [STORE_FILE]  (default: a generated store in a temporary folder)
+
+#include "app/Aplicacao.h"
+#include "app/Application.h"
+#include "app/DataModulo.h"
+#include "app/PedeSenh.h"
+#include "common/Cifras.h"
+#include "common/Dialogos.h"
+#include "common/Sessao.h"
+#include "data/ConnectionString.h"
+#include "tools/store/Loja.h"
+#include "workstation/MoPreVenda.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <vector>
+
+using namespace trevalia;
+
+namespace {
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Aplicacao app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    QString loja = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("g.db"));
+    if (!QFile::exists(loja)) {
+        out << "gerando loja (200000 produtos, 100000 clientes, 50000 vendas)..." << Qt::endl;
+        QElapsedTimer t;
+        t.start();
+        loja::geraLoja(loja, 200000, 100000, 50000, 1);
+        out << "  " << t.elapsed() << " ms" << Qt::endl;
+    }
+    definePastaPrograma(dir.path());
+    QSettings(dir.filePath(QStringLiteral("ConfSQL.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("BD/Path"),
+                  Criptografa(QStringLiteral("C"), data::ConnectionString::sqliteFor(loja)));
+    DialogosDeTeste dialogos;
+
+    std::vector<double> inicio, login;
+    for (int rodada = 0; rodada < 7; ++rodada) {
+        Sessao() = TSessao{};
+        QElapsedTimer t;
+        t.start();
+        Inicio i = iniciaPrograma();
+        QCoreApplication::processEvents();
+        if (!i.login) {
+            out << "falha na abertura: " << dialogos->textos().join(QLatin1Char('|')) << Qt::endl;
+            return 1;
+        }
+        inicio.push_back(t.nsecsElapsed() / 1e6);
+        i.login->editUsuario->setEditText(QStringLiteral("ADMIN"));
+        i.login->EditSenha->setText(QStringLiteral("1234"));
+        t.restart();
+        i.login->BtnOkClick();
+        login.push_back(t.nsecsElapsed() / 1e6);
+        if (!i.principal->isEnabled()) {
+            out << "login recusado: " << dialogos->textos().join(QLatin1Char('|')) << Qt::endl;
+            return 1;
+        }
+        i.principal->encerraSemPerguntar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete DModulo();
+    }
+    out << "abertura até o login pronto: mediana " << QString::number(mediana(inicio), 'f', 1)
+        << " ms (primeira " << QString::number(inicio.front(), 'f', 1) << " ms)" << Qt::endl;
+    out << "login: mediana " << QString::number(mediana(login), 'f', 1) << " ms" << Qt::endl;
+    return 0;
+}
