@@ -6,6 +6,8 @@
 #include "app/Sobre.h"
 #include "workstation/MoPreVenda.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <memory>
 
 namespace trevalia {
@@ -29,10 +31,14 @@ Inicio iniciaPrograma()
         return inicio;
     }
     inicio.principal = principal;
+    // Without a window manager nobody maximises the window: give it the screen ourselves.
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    principal->setGeometry(tela);
     principal->showMaximized();
 
     inicio.login = new TFrmPedeSenha(principal);
     principal->defineLoginCriado(true);
+    inicio.login->move(tela.center() - inicio.login->rect().center());
     inicio.login->show();
     inicio.login->activateWindow();
     inicio.login->raise();

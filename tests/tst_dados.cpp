@@ -7,6 +7,8 @@
 #include "data/Query.h"
 #include "data/SqlDialect.h"
 
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -376,6 +378,24 @@ private Q_SLOTS:
             "Provider=SQLOLEDB.1;Password=;Persist Security Info=True;User ID=;Initial Catalog=;"
             "Data Source="));
         QVERIFY_THROWS_EXCEPTION(DbError, c.open()); // the template cannot connect
+    }
+
+    // A server that takes the connection and never answers must not hang the counter: the login
+    // gives up after its timeout. (The kernel completes the handshake; nobody ever replies.)
+    void silentServerFailsWithinTheLoginTimeout()
+    {
+        QTcpServer mudo;
+        QVERIFY(mudo.listen(QHostAddress::LocalHost, 0));
+        Connection c;
+        c.setLoginTimeout(2);
+        c.setConnectionString(QStringLiteral("Provider=SQLOLEDB.1;Password=x;User ID=sa;Initial "
+                                             "Catalog=LOJA;Data Source=127.0.0.1,%1")
+                                  .arg(mudo.serverPort()));
+        QElapsedTimer t;
+        t.start();
+        QVERIFY_THROWS_EXCEPTION(DbError, c.open());
+        QVERIFY(!c.isOpen());
+        QVERIFY2(t.elapsed() < 60000, "the login timeout did not apply");
     }
 
     // Runs only when TREVALIA_TEST_MSSQL holds a connection string to a test store.

@@ -14,6 +14,7 @@
 #include "workstation/MoPreVenda.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -251,6 +252,70 @@ private Q_SLOTS:
                  qPrintable(dlg()->textos().first()));
         // later steps were skipped: the server date was never read
         QVERIFY(Sessao().vDataServidor.isEmpty());
+    }
+
+    // The creation steps alone, as the window is built before it is shown.
+    void creationReadsConfiguration()
+    {
+        const QString nome60 = QString(40, QLatin1Char('N')) + QString(20, QLatin1Char('x'));
+        executa(QStringLiteral("UPDATE Configuracao SET Campo_19 = 'marvi', nmEmpresa = '%1'")
+                    .arg(nome60));
+        executa(QStringLiteral("UPDATE Sequencial SET nrGarantia = NULL"));
+        QFile velbrix(m_dir.filePath(QStringLiteral("Velbrix.ini")));
+        QVERIFY(velbrix.open(QIODevice::WriteOnly));
+        velbrix.write("[QTD_PRINT_PREVENDA]\r\nFlag=2\r\n[matrizfilial]\r\nFLAG=FILIAL\r\n");
+        velbrix.close();
+
+        auto *modulo = new TDModulo(qApp);
+        defineDModulo(modulo);
+        TFrmPrincipalPreVenda w;
+        QVERIFY(w.cria());
+        velbrix.remove();
+        QVERIFY2(dlg()->mostradas.isEmpty(), qPrintable(dlg()->textos().join(QLatin1Char('|'))));
+        QCOMPARE(Sessao().vNomeEmpresa.texto(), nome60.left(40));
+        QCOMPARE(Sessao().vInstalacao.texto(), QStringLiteral("marvi"));
+        QVERIFY(w.Consultartiposdosartigos1->isVisible()); // upper-cased comparison
+        QVERIFY(!w.BtnLocalizar->isHidden());
+        QCOMPARE(w.EdtLancto->text(), QStringLiteral("000001"));
+        QVERIFY(w.EdtLancto->isReadOnly());
+        QCOMPARE(w.Label29->text(), QStringLiteral("Operador"));
+        QCOMPARE(w.vQtdPrint, QStringLiteral("2"));
+        QCOMPARE(Sessao().vMatrizFilial.texto(), QStringLiteral("FILIAL")); // any letter case
+        QCOMPARE(w.SgDados->Cells(7, 0), QStringLiteral("Salvo"));
+        QCOMPARE(w.sgConsultaTipoArtigo->Cells(3, 0), QStringLiteral("Valor Total"));
+        QCOMPARE(w.DtLancto->date(), QDate::currentDate());
+        QCOMPARE(w.CbxNome->count() > 0, true);
+        QCOMPARE(Sessao().vAtacadoVarejo.texto(), QStringLiteral("V"));
+    }
+
+    // The permission table has 600 rows; a user with more keeps the first 600.
+    void morePermissionRowsThanTheTableHolds()
+    {
+        executa(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 1650) "
+            "INSERT INTO Permissao (dsNome, dsSenha, nrTag, dsVisualizar) SELECT 'ADMIN', "
+            "dsSenha, CAST(i AS TEXT), 'X' FROM n, Senha WHERE Senha.dsNome = 'ADMIN'"));
+        inicia();
+        entra(QStringLiteral("ADMIN"), QStringLiteral("1234"));
+        QTRY_VERIFY(m_inicio.principal->isEnabled());
+        m_inicio.login = nullptr;
+        QVERIFY(!Sessao().vPermissoes[kLinhasPermissao - 1].tag.isEmpty());
+    }
+
+    // What a handler lets escape is shown by the default error box with its own text, and the
+    // window stays usable.
+    void defaultErrorBoxShowsTheErrorText()
+    {
+        QPushButton botao;
+        connect(&botao, &QPushButton::clicked, [] {
+            throw data::DbError(QStringLiteral("Invalid column name 'nrGarantia'."));
+        });
+        botao.show();
+        QTest::mouseClick(&botao, Qt::LeftButton);
+        QCOMPARE(dlg()->textos(), QStringList{QStringLiteral("Invalid column name 'nrGarantia'.")});
+        QCOMPARE(dlg()->mostradas.first().tipo, TipoMensagem::Erro);
+        QTest::mouseClick(&botao, Qt::LeftButton);
+        QCOMPARE(dlg()->mostradas.size(), 2);
     }
 
     void exitButtonAsks()
