@@ -315,10 +315,13 @@ const std::vector<Index> &indexes()
         {"Permissao", "dsNome"},
         {"AbreCupom", "cdPessoa, dtCaixa"},
         {"Municipio", "dsUf"},
-        {"Produto", "nmProduto"},
-        {"Produto", "dsReferencia"},
+        // The product search orders by these columns and then by code, and counts what it
+        // found from the index alone: hence the code, active flag and fiscal type in them.
+        {"Produto", "nmProduto, cdProduto, dsAtivo, dsTIPO_ITEM"},
+        {"Produto", "dsReferencia, cdProduto, dsAtivo, dsTIPO_ITEM"},
         {"Produto", "cdFabricante"},
-        {"Produto", "cdCodigoDic"},
+        {"Produto", "cdCodigoDic, cdProduto, dsAtivo, dsTIPO_ITEM"},
+        {"Produto", "cdProduto, dsAtivo, dsTIPO_ITEM"},
         {"Produto", "cdPessoa_1"},
         {"ItePromocao", "cdProduto"},
         {"SIMILAR", "CDPRODUTO"},

@@ -19,6 +19,10 @@
 
 namespace trevalia {
 
+class ListaProdutos;
+class ModeloConsulta;
+class ResultadoConsulta;
+
 // The workstation: one operation at a time (return, warranty in and out, scrap, return to
 // supplier, change), its document, people, items and totals. Controls keep the names the rest of
 // the system knows them by.
@@ -132,9 +136,51 @@ public:
     void CarregaProdutos();
     void PesquisaProdutos();
     void conectaPesquisa();
+    QLabel *Label5 = nullptr; // price caption of the item entry: "Preço Varejo" / "Preço Atacado"
+    void RadioGroup1Click();
+    void EdtConsultaChange();
+    void CheckBox1Click();
+    void DBGrid1CellClick(const QModelIndex &index);
+    void DBGrid1DblClick();
+    void BtnMdPrimeiroClick();
+    void BtnMdAnteriorClick();
+    void BtnMdProximoClick();
+    void BtnMdUltimoClick();
+    void Atualizalistadeprodutos1Click();
+    // Name of a product of the list CarregaProdutos loaded, found by code in constant time;
+    // empty when the code is not in the list.
+    QString nomeProduto(qint64 cdProduto) const;
+    // The search result with its paging (ADOSPConsulta, typed).
+    ResultadoConsulta *consulta() const;
+    // Number of the sale the "..." button loaded in a numbering installation, whose number field
+    // then shows the next sequence number instead; empty otherwise. The sale-items search and
+    // the returnable check use it.
+    QString vNumeroVenda;
+    // Number of the sale whose items are searched and returned: vNumeroVenda where the "..."
+    // button set it, otherwise the number field.
+    QString numeroDaVenda() const;
 
     // ---- item grid, quantities, prices and totals (MoPreVendaItens.cpp)
     void conectaItens();
+    void EdtQtdExit();
+    void EdtIpiExit();
+    void EdtPrecoExit();
+    void EnviaProdutos();
+    // Quantity of the product still returnable from the sale: sold minus returned or received
+    // in warranty, in currency precision (4 decimals).
+    double QtdDevolvivel(const QString &lancamento, qint64 pessoa, const QString &status,
+                         const QString &cdProduto);
+    void SgDadosDblClick();
+    void SgDadosExit();
+    void SomaGrupo(const QString &cdProduto, double preco, double quantidade);
+    void SubtraiGrupo(const QString &cdProduto, double valor, double quantidade);
+    void RemoveGrupo(int linha);
+    void SomaQtdItens(double quantidade);
+    void SubtraiQtdItens(double quantidade);
+    void Consultartiposdosartigos1Click();
+    void BtnAprazoClick();
+    void EdtDescontoExit();
+    void EdtSubTotalExit();
 
     // ---- posting and vouchers (MoPreVendaGravacao.cpp, MoPreVendaComprovantes.cpp)
     void conectaGravacao();
@@ -154,6 +200,12 @@ private:
     bool m_loginCriado = false;
     bool m_mostrada = false;
     bool m_sairSemPerguntar = false;
+
+    // ---- product search and item grid
+    std::shared_ptr<ListaProdutos> m_produtos; // shared_ptr: the type is complete only in its file
+    ModeloConsulta *m_modeloConsulta = nullptr;
+    void atualizaPrecoDaConsulta();
+    void mostraLinhaDaConsulta();
 };
 
 // Text of the product search procedure installed on SQL Server at every start.
