@@ -184,6 +184,15 @@ public:
 
     // ---- posting and vouchers (MoPreVendaGravacao.cpp, MoPreVendaComprovantes.cpp)
     void conectaGravacao();
+    void BtnConfirmarClick();
+    // The transaction of a posting: everything between the first write and the commit.
+    // Answers false after rolling back and telling the user.
+    bool GravaLancamento();
+    void ImprimeComprovante();
+    void ImprimeOrcamento();
+    void ImprimeDevolucaoMarvi();
+    void ImprimeCreditoTroca();
+    void btnReimprimirClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -206,6 +215,13 @@ private:
     ModeloConsulta *m_modeloConsulta = nullptr;
     void atualizaPrecoDaConsulta();
     void mostraLinhaDaConsulta();
+
+    // ---- posting and vouchers
+    void AtualizaPrevenda(int linha);
+    void gravaItens(int operacao, const QString &numero);
+    void imprimeDaInstalacao(bool reimpressao);
+    void imprimeTexto();
+    void ImprimeRelatorioPedido();
 };
 
 // Text of the product search procedure installed on SQL Server at every start.

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QList>
+#include <QMarginsF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+class QPainter;
+class QPrinter;
+
+namespace trevalia::rel {
+
+// A small band report: title, page header, group header and footer, detail, summary and page
+// footer, laid out on pages of any size. Every measure is in millimetres; a band's elements are
+// placed relative to the band's top-left corner inside the page margins.
+
+using Registro = QVariantMap; // one row of the report's data, by field name
+
+enum class Alinhamento { Esquerda, Centro, Direita };
+
+struct Elemento
+{
+    enum class Tipo {
+        Texto,     // fixed text
+        Campo,     // a field of the current record
+        Expressao, // a value computed from the current record
+        Soma,      // sum of a field over the band's scope (group or whole report)
+        Contagem,  // records in the band's scope
+        Pagina,    // texto followed by the page number
+        Regua,     // horizontal line across the area's width, at its top
+    };
+    Tipo tipo = Tipo::Texto;
+    QRectF area;
+    QString texto;
+    QString campo;
+    std::function<QVariant(const Registro &)> expressao;
+    QString mascara; // number pattern, e.g. "0.00"; dates always print as dd/mm/yyyy
+    Alinhamento alinhamento = Alinhamento::Esquerda;
+    double pontos = 9;
+    bool negrito = false;
+    bool visivel = true;
+    double espessura = 0.2; // rules, in millimetres
+};
+
+Elemento texto(const QRectF &area, const QString &texto,
+               Alinhamento alinhamento = Alinhamento::Esquerda, double pontos = 9,
+               bool negrito = false);
+Elemento campo(const QRectF &area, const QString &campo, const QString &mascara = QString(),
+               Alinhamento alinhamento = Alinhamento::Esquerda, double pontos = 9);
+Elemento expressao(const QRectF &area, std::function<QVariant(const Registro &)> fn,
+                   const QString &mascara = QString(),
+                   Alinhamento alinhamento = Alinhamento::Esquerda, double pontos = 9);
+Elemento soma(const QRectF &area, const QString &campo, const QString &mascara,
+              Alinhamento alinhamento = Alinhamento::Direita, double pontos = 9);
+Elemento regua(double x, double y, double largura, double espessura = 0.2);
+Elemento numeroPagina(const QRectF &area, const QString &prefixo,
+                      Alinhamento alinhamento = Alinhamento::Direita, double pontos = 9);
+
+enum class TipoBanda {
+    Titulo,
+    CabecalhoPagina,
+    CabecalhoGrupo,
+    Detalhe,
+    RodapeGrupo,
+    Resumo,
+    RodapePagina
+};
+
+struct Banda
+{
+    double altura = 0; // a band of height 0 is not printed
+    QList<Elemento> elementos;
+};
+
+struct Relatorio
+{
+    QString nome;            // document name for printers and PDF
+    QSizeF pagina{210, 297}; // paper size
+    QMarginsF margens{10, 10, 10, 10};
+    QString familia = QStringLiteral("Arial");
+    Banda titulo;          // once, at the top of the first page
+    Banda cabecalhoPagina; // top of every page (below the title on the first)
+    Banda cabecalhoGrupo;  // before every group
+    Banda detalhe;         // once per record
+    Banda rodapeGrupo;     // after every group
+    Banda resumo;          // once, after the last record
+    Banda rodapePagina;    // bottom of every page
+    QString campoGrupo;    // records with equal values form a group; empty: no groups
+    QList<Registro> registros;
+
+    const Banda &banda(TipoBanda tipo) const;
+};
+
+// A band placed on a page: its top (millimetres from the paper's top) and the records it
+// speaks for: the record of a detail, [primeiro, fim) of a group header or footer, all of them
+// for the summary.
+struct BandaColocada
+{
+    TipoBanda tipo;
+    double y;
+    int primeiro = -1;
+    int fim = -1;
+};
+using Pagina = QList<BandaColocada>;
+
+// Lays the bands out on pages; a band that does not fit below the last one starts a new page.
+QList<Pagina> paginacao(const Relatorio &relatorio);
+
+// Draws one page on a painter whose device has the report's paper size, origin at the paper's
+// corner.
+void desenhaPagina(QPainter &painter, const Relatorio &relatorio, const QList<Pagina> &paginas,
+                   int indice);
+
+// Prints every page on a printer set to the report's paper (also the print preview's printer).
+void imprime(const Relatorio &relatorio, QPrinter *impressora);
+// Writes the report as a PDF file; false when the file cannot be written.
+bool salvaPdf(const Relatorio &relatorio, const QString &caminho);
+
+// Number patterns as the store's screens write them: "0", "000", "0.00", "0.000", "#,##0.00";
+// decimal comma, thousands point, halves rounded away from zero.
+QString aplicaMascara(double valor, const QString &mascara);
+
+// The text an element shows for a band placed on page numero (1-based).
+QString textoDoElemento(const Elemento &elemento, const Relatorio &relatorio,
+                        const BandaColocada &banda, int numero);
+
+} // namespace trevalia::rel
