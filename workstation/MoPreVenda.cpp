@@ -3,11 +3,13 @@
 #include "workstation/MoPreVenda.h"
 
 #include "common/uFuncoesPadrao.h"
+#include "workstation/Protegido.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace trevalia {
@@ -65,6 +67,7 @@ TFrmPrincipalPreVenda::TFrmPrincipalPreVenda(QWidget *parent) : QMainWindow(pare
     conectaPesquisa();
     conectaItens();
     conectaGravacao();
+    montaTeclas();
 }
 
 TFrmPrincipalPreVenda::~TFrmPrincipalPreVenda() = default;
@@ -80,7 +83,8 @@ void TFrmPrincipalPreVenda::montaTela()
     f.setPointSize(11);
     c->setFont(f);
 
-    EdtLancto = edit(c, "EdtLancto", QStringLiteral("Número da nota fiscal de devolução ou garantia"), 10);
+    EdtLancto =
+        edit(c, "EdtLancto", QStringLiteral("Número da nota fiscal de devolução ou garantia"), 10);
     marcaObrigatorio(EdtLancto);
     connect(EdtLancto, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (t != t.toUpper()) {
@@ -280,8 +284,8 @@ void TFrmPrincipalPreVenda::montaTela()
     pesquisa->addLayout(linhaPesq);
     pesquisa->addWidget(DBGrid1, 1);
     auto *nav = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{BtnMdPrimeiro, BtnMdAnterior,
-                                                       BtnMdProximo, BtnMdUltimo})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{BtnMdPrimeiro, BtnMdAnterior, BtnMdProximo, BtnMdUltimo})
         nav->addWidget(w);
     nav->addWidget(LblListados, 1);
     nav->addWidget(LblEspecificacao, 2);
@@ -336,12 +340,150 @@ void TFrmPrincipalPreVenda::montaMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Consultartiposdosartigos1 = new QAction(QStringLiteral("Consultar &tipo dos artigos..."), this);
-    Consultartiposdosartigos1->setObjectName(QStringLiteral("Consultartiposdosartigos1"));
-    Consultartiposdosartigos1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    Consultartiposdosartigos1->setVisible(false);
-    PopupMenu1->addAction(Consultartiposdosartigos1);
-    addAction(Consultartiposdosartigos1);
+    auto entrada = [this](const char *nome, const QString &texto, const QKeySequence &tecla) {
+        auto *a = new QAction(texto, this);
+        a->setObjectName(QLatin1String(nome));
+        a->setShortcut(tecla);
+        // Acts wherever the focus is in the window, menu open or not.
+        a->setShortcutContext(Qt::WindowShortcut);
+        PopupMenu1->addAction(a);
+        addAction(a);
+        return a;
+    };
+    Help1 = entrada("Help1", QStringLiteral("Devolução"), Qt::Key_F1);
+    Alterar1 = entrada("Alterar1", QStringLiteral("Garantia E"), Qt::Key_F2);
+    Alterar = entrada("Alterar", QStringLiteral("Alterar"), Qt::Key_F3);
+    HiperCard1 = entrada("HiperCard1", QStringLiteral("Descrição"), Qt::Key_F4);
+    VisaNet1 = entrada("VisaNet1", QStringLiteral("Ref Interna"), Qt::Key_F5);
+    AmericanExpress1 = entrada("AmericanExpress1", QStringLiteral("Ref Fábrica"), Qt::Key_F6);
+    CdigoAdicional1 = entrada("CdigoAdicional1", QStringLiteral("Garantia S"), Qt::Key_F7);
+    Produtossimilares1 = entrada("Produtossimilares1", QStringLiteral("Sucata"), Qt::Key_F8);
+    Alteraquantidade1 = entrada("Alteraquantidade1", QStringLiteral("Confirmar"), Qt::Key_F9);
+    Desconto1 = entrada("Desconto1", QStringLiteral("Desconto"), Qt::Key_F11);
+    ConsultaEspecificacao1 = entrada(
+        "ConsultaEspecificacao1", QStringLiteral("Consulta Compras / Transferências"), Qt::Key_F12);
+    PopupMenu1->addSeparator();
+    Banese1 = entrada("Banese1", QStringLiteral("Código"), Qt::CTRL | Qt::Key_F4);
+    Atualizalistadeprodutos1 =
+        entrada("Atualizalistadeprodutos1", QStringLiteral("Atualiza lista de produtos"),
+                Qt::CTRL | Qt::Key_F5);
+    Consultapedidodecompra1 =
+        entrada("Consultapedidodecompra1", QStringLiteral("Consulta pedido de compra"),
+                Qt::CTRL | Qt::Key_F9);
+    Cadastrodeclientes1 = entrada("Cadastrodeclientes1", QStringLiteral("Cadastro de clientes"),
+                                  Qt::CTRL | Qt::Key_F10);
+    Consultadecrditodocliente1 =
+        entrada("Consultadecrditodocliente1", QStringLiteral("Consulta de crédito do cliente"),
+                Qt::CTRL | Qt::Key_F11);
+    Cancelaraprvenda1 =
+        entrada("Cancelaraprvenda1", QStringLiteral("Consulta saídas"), Qt::CTRL | Qt::Key_F12);
+    ConsultaProduto1 =
+        entrada("ConsultaProduto1", QStringLiteral("ConsultaProduto"), Qt::CTRL | Qt::Key_E);
+    Consultartiposdosartigos1 =
+        entrada("Consultartiposdosartigos1", QStringLiteral("Consultar &tipo dos artigos..."),
+                Qt::CTRL | Qt::Key_T);
+    Consultartiposdosartigos1->setVisible(false); // MARVI only
+    Limpatextoparapesquisa1 =
+        entrada("Limpatextoparapesquisa1", QStringLiteral("Limpa texto para pesquisa"),
+                Qt::ALT | Qt::Key_Backspace);
+    Cancelar1 = entrada("Cancelar1", QStringLiteral("Cancelar"), QKeySequence());
+
+    const std::pair<QAction *, int> operacoes[] = {
+        {Help1, 0}, {Alterar1, 1}, {CdigoAdicional1, 2}, {Produtossimilares1, 3}, {Alterar, 5}};
+    for (const auto &[acao, op] : operacoes)
+        connect(acao, &QAction::triggered, this, [this, op = op] { RgOpcoes->setItemIndex(op); });
+    const std::pair<QAction *, int> modos[] = {
+        {Banese1, 0}, {HiperCard1, 1}, {VisaNet1, 2}, {AmericanExpress1, 3}};
+    for (const auto &[acao, modo] : modos)
+        connect(acao, &QAction::triggered, this,
+                [this, modo = modo] { RadioGroup1->setItemIndex(modo); });
+    // Posting is the confirm button's own click.
+    connect(Alteraquantidade1, &QAction::triggered, BtnConfirmar, &QPushButton::click);
+    connect(Atualizalistadeprodutos1, &QAction::triggered, this, [this] {
+        protegido([this] {
+            PesquisaProdutos();
+            CarregaProdutos();
+        });
+    });
+}
+
+namespace {
+
+// The window's keys: the menu's shortcuts win over what a field would do with the same key,
+// and Esc in the listed controls cancels the screen.
+class TeclasJanela : public QObject
+{
+public:
+    TeclasJanela(TFrmPrincipalPreVenda *janela) : QObject(janela), m_janela(janela) {}
+
+    void escCancela(QWidget *w)
+    {
+        m_esc << w;
+        w->installEventFilter(this);
+        if (auto *c = qobject_cast<QComboBox *>(w); c && c->lineEdit()) {
+            m_esc << c->lineEdit();
+            c->lineEdit()->installEventFilter(this);
+        }
+    }
+    void atalhos(QWidget *w) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Left unaccepted, the key goes on to the window's shortcut (a line edit would
+            // otherwise keep Ctrl+E or Alt+Backspace for itself).
+            auto *k = static_cast<QKeyEvent *>(event);
+            const QKeySequence tecla(k->keyCombination());
+            for (QAction *a : m_janela->PopupMenu1->actions())
+                if (!a->shortcut().isEmpty() && a->shortcut() == tecla && a->isEnabled())
+                    return true;
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+            m_esc.contains(static_cast<QWidget *>(obj))) {
+            m_janela->BtnCancelar->click();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TFrmPrincipalPreVenda *m_janela;
+    QList<QWidget *> m_esc;
+};
+
+} // namespace
+
+void TFrmPrincipalPreVenda::montaTeclas()
+{
+    // Decimal fields take digits, comma and minus; the seller code digits only.
+    for (QLineEdit *e : {EdtSubTotal, EdtDesconto, EdtIpi, EdtDesc})
+        instalaFiltroTecla(e, FiltraTeclaDecimal);
+    instalaFiltroTecla(EdtCdNome, FiltraTeclaInteiro);
+
+    auto *teclas = new TeclasJanela(this);
+    QWidget *painel = centralWidget();
+    for (QWidget *w : painel->findChildren<QWidget *>())
+        teclas->atalhos(w);
+    // Installed after the decimal filters, so Esc is seen before them.
+    for (QWidget *w : std::initializer_list<QWidget *>{CbxCliente, CbxNome, BtnAprazo, BtnConfirmar,
+                                                       BtnCancelar, BtnSair, SgDados, DBGrid1,
+                                                       EdtSubTotal, EdtDesconto, EdtIpi})
+        teclas->escCancela(w);
+
+    // The menu is the context menu of the window and of its controls; the free-text fields
+    // keep their own, with copy and paste.
+    auto mostraMenu = [this](QWidget *w) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint &p) { PopupMenu1->popup(w->mapToGlobal(p)); });
+    };
+    mostraMenu(this);
+    for (QWidget *w : painel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != EdtObs && w != EdtConsulta)
+            mostraMenu(w);
 }
 
 } // namespace trevalia

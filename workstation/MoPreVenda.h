@@ -3,6 +3,7 @@
 #include "common/RadioGroup.h"
 #include "common/StringGrid.h"
 #include "data/Query.h"
+#include "workstation/ListaPessoas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,10 +128,48 @@ public:
     // ---- operations, keys and screen state (MoPreVendaOperacoes.cpp)
     void RgOpcoesClick();
     void conectaOperacoes();
+    void Limpar_Tela();
+    void BtnCancelarClick();
+    // Document number for the current operation; also called by posting inside its transaction.
+    void ProximoLancamento();
+    void LimpaItens();
+    // Entries of PopupMenu1 whose shortcuts act as function keys wherever the focus is in the
+    // window. Entries owned by later work are created here and connected by their owners.
+    QAction *Help1 = nullptr;                      // F1 Devolução
+    QAction *Alterar1 = nullptr;                   // F2 Garantia E
+    QAction *Alterar = nullptr;                    // F3 Alterar
+    QAction *HiperCard1 = nullptr;                 // F4 search by description
+    QAction *VisaNet1 = nullptr;                   // F5 search by internal reference
+    QAction *AmericanExpress1 = nullptr;           // F6 search by factory reference
+    QAction *CdigoAdicional1 = nullptr;            // F7 Garantia S
+    QAction *Produtossimilares1 = nullptr;         // F8 Sucata
+    QAction *Alteraquantidade1 = nullptr;          // F9 Confirmar
+    QAction *Desconto1 = nullptr;                  // F11 discount entry
+    QAction *ConsultaEspecificacao1 = nullptr;     // F12 purchases and transfers
+    QAction *Banese1 = nullptr;                    // Ctrl+F4 search by code
+    QAction *Atualizalistadeprodutos1 = nullptr;   // Ctrl+F5
+    QAction *Consultapedidodecompra1 = nullptr;    // Ctrl+F9
+    QAction *Cadastrodeclientes1 = nullptr;        // Ctrl+F10
+    QAction *Consultadecrditodocliente1 = nullptr; // Ctrl+F11
+    QAction *Cancelaraprvenda1 = nullptr;          // Ctrl+F12 outgoing movements
+    QAction *ConsultaProduto1 = nullptr;           // Ctrl+E
+    QAction *Limpatextoparapesquisa1 = nullptr;    // Alt+Backspace
+    QAction *Cancelar1 = nullptr;
 
     // ---- loading the document under return (MoPreVendaDocumento.cpp)
     void CarregaClientes();
     void conectaDocumento();
+    void EdtLanctoExit();
+    void BtnLocalizarClick();
+    void CbxClienteChange();
+    void CbxClienteExit();
+    void VerificaAtacado();
+    void SpeedButton1Click();
+    void CbxNomeChange();
+    void EdtCdNomeExit();
+    void SBF5Click();
+    // The people list of the current operation, behind the customer box.
+    ListaPessoas *listaPessoas() const { return m_pessoas; }
 
     // ---- product search (MoPreVendaPesquisa.cpp)
     void CarregaProdutos();
@@ -222,6 +261,25 @@ private:
     void imprimeDaInstalacao(bool reimpressao);
     void imprimeTexto();
     void ImprimeRelatorioPedido();
+
+    // ---- operations, keys, screen state and the document under return
+    void montaTeclas();
+    void defineNumero(const QString &numero);
+    QString leProximoNumero(bool comTrava);
+    void escolhePessoa(int linha);
+    void mostraPessoa(int linha);
+    void carregaAlteracao();
+    void carregaVenda();
+    void mostraVendedor(const QString &nome);
+    void defineTextoCliente(const QString &texto);
+    ListaPessoas *m_pessoas = nullptr;
+    // People lists already read, by statement, with the fingerprint of Pessoa they were read at.
+    struct ListaLida
+    {
+        QString marca;
+        std::shared_ptr<const std::vector<PessoaDaLista>> linhas;
+    };
+    QHash<QString, ListaLida> m_listasLidas;
 };
 
 // Text of the product search procedure installed on SQL Server at every start.

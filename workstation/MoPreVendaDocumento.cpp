@@ -1,10 +1,698 @@
 // Loading the document under return: the sale, its customer and seller, or the movement to change.
+#include "app/DataModulo.h"
+#include "common/Dialogos.h"
+#include "common/Sessao.h"
+#include "common/Teclado.h"
+#include "common/uFuncoesPadrao.h"
+#include "workstation/FormSelecionaVenda.h"
 #include "workstation/MoPreVenda.h"
+#include "workstation/Protegido.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QListView>
+#include <QSignalBlocker>
+#include <functional>
 
 namespace trevalia {
 
-void TFrmPrincipalPreVenda::conectaDocumento() {}
+namespace {
 
-void TFrmPrincipalPreVenda::CarregaClientes() {}
+const QString kClientes = QStringLiteral(
+    "select P.nmPessoa,P.cdPessoa,E.nmLogradouro,E.dsUf FROM P_Fisica T WITH (NOLOCK) INNER JOIN "
+    "Endereco E WITH (NOLOCK) ON T.cdPessoa = E.cdPessoa INNER JOIN Pessoa P WITH (NOLOCK) ON "
+    "T.cdPessoa = P.cdPessoa AND E.cdPessoa = P.cdPessoa Where P.ser in ('C','I') and P.dsAtivo = "
+    "'S' union SELECT P.nmPessoa,P.cdPessoa,E.nmLogradouro,E.dsUf FROM P_Juridica T WITH (NOLOCK) "
+    "INNER JOIN Endereco E WITH (NOLOCK) ON T.cdPessoa = E.cdPessoa INNER JOIN Pessoa P WITH "
+    "(NOLOCK) ON T.cdPessoa = P.cdPessoa AND E.cdPessoa = P.cdPessoa Where P.ser in ('C','I') and "
+    "P.dsAtivo = 'S' Order By P.nmPessoa");
+const QString kClientesGarantia = QStringLiteral(
+    "Select P.nmPessoa,P.cdPessoa,E.nmLogradouro,E.dsUf FROM P_Fisica T WITH (NOLOCK) INNER JOIN "
+    "Endereco E WITH (NOLOCK) ON T.cdPessoa = E.cdPessoa INNER JOIN Pessoa P WITH (NOLOCK) ON "
+    "T.cdPessoa = P.cdPessoa AND E.cdPessoa = P.cdPessoa Where P.ser in ('C','I') and P.dsAtivo = "
+    "'S' union SELECT P.nmPessoa,P.cdPessoa,E.nmLogradouro,E.dsUf FROM P_Juridica as T INNER JOIN "
+    "Endereco as E ON T.cdPessoa = E.cdPessoa INNER JOIN Pessoa as P ON T.cdPessoa = P.cdPessoa "
+    "AND E.cdPessoa = P.cdPessoa Where P.ser in ('C','I') and P.dsAtivo = 'S' Order By "
+    "P.nmPessoa");
+const QString kFornecedoresGarantia = QStringLiteral(
+    "SELECT P.nmPessoa,P.cdPessoa,E.nmLogradouro,E.dsUf FROM Fornecedor T WITH (NOLOCK) INNER "
+    "JOIN Endereco E WITH (NOLOCK) ON T.cdPessoa = E.cdPessoa INNER JOIN Pessoa P WITH (NOLOCK) "
+    "ON T.cdPessoa = P.cdPessoa AND E.cdPessoa = P.cdPessoa Where P.ser in ('F','I') and "
+    "P.dsAtivo = 'S' and T.dsFlag is null union SELECT P.nmPessoa,P.cdPessoa,E.nmLogradouro,E.dsUf "
+    "FROM P_Juridica T WITH (NOLOCK) INNER JOIN Endereco E WITH (NOLOCK) ON T.cdPessoa = "
+    "E.cdPessoa INNER JOIN Pessoa P WITH (NOLOCK) ON T.cdPessoa = P.cdPessoa AND E.cdPessoa = "
+    "P.cdPessoa Where P.ser = 'I' and P.dsAtivo = 'S' Order By P.nmPessoa");
+const QString kClientesFornecedores = QStringLiteral(
+    "select T.nmPessoa,T.cdPessoa,E.nmLogradouro,E.dsUf FROM Pessoa T WITH (NOLOCK) INNER JOIN "
+    "Endereco E WITH (NOLOCK) ON T.cdPessoa = E.cdPessoa Where T.ser in ('C','F','I') and "
+    "T.dsAtivo = 'S' Order By T.nmPessoa");
+const QString kFornecedores = QStringLiteral(
+    "SELECT P.nmPessoa,P.cdPessoa,E.nmLogradouro,E.dsUf FROM Fornecedor T WITH (NOLOCK) INNER "
+    "JOIN Endereco E WITH (NOLOCK) ON T.cdPessoa = E.cdPessoa INNER JOIN Pessoa P WITH (NOLOCK) "
+    "ON T.cdPessoa = P.cdPessoa AND E.cdPessoa = P.cdPessoa Where P.ser = 'F' and P.dsAtivo = 'S' "
+    "union SELECT P.nmPessoa,P.cdPessoa,E.nmLogradouro,E.dsUf FROM P_Juridica T WITH (NOLOCK) "
+    "INNER JOIN Endereco E WITH (NOLOCK) ON T.cdPessoa = E.cdPessoa INNER JOIN Pessoa P WITH "
+    "(NOLOCK) ON T.cdPessoa = P.cdPessoa AND E.cdPessoa = P.cdPessoa Where P.ser = 'I' and "
+    "P.dsAtivo = 'S' Order By P.nmPessoa");
+
+QString formata2(double v)
+{
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+double leNumero(const QString &texto)
+{
+    QString t = texto.trimmed();
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.toDouble();
+}
+
+// Runs a handler when the field is left for another field of the same window. Focus lost to a
+// message box, a pop-up or another window is not leaving the field, nor is the field being
+// disabled with its window while a modal dialog is up.
+class AoSair : public QObject
+{
+public:
+    AoSair(QWidget *campo, std::function<void()> acao) : QObject(campo), m_acao(std::move(acao))
+    {
+        campo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        auto *campo = static_cast<QWidget *>(obj);
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason ||
+            !campo->isEnabled() || !campo->isVisible())
+            return false;
+        protegido(m_acao);
+        return false;
+    }
+
+private:
+    std::function<void()> m_acao;
+};
+
+bool pergunta(const QString &texto)
+{
+    NaoProcessaMsg();
+    const bool sim = Confirma(texto);
+    ProcessaMsg();
+    return sim;
+}
+
+void informa(const QString &texto)
+{
+    NaoProcessaMsg();
+    Informa(texto);
+    ProcessaMsg();
+}
+
+} // namespace
+
+void TFrmPrincipalPreVenda::conectaDocumento()
+{
+    m_pessoas = new ListaPessoas(this);
+    // One model reset fills the box, however many people the store has; the view and the size
+    // policy keep the combo from measuring every name.
+    CbxCliente->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CbxCliente->setMinimumContentsLength(30);
+    if (auto *lista = qobject_cast<QListView *>(CbxCliente->view()))
+        lista->setUniformItemSizes(true);
+    CbxCliente->setModel(m_pessoas);
+    CbxCliente->setMaxVisibleItems(15);
+    auto *completa = new QCompleter(m_pessoas, CbxCliente);
+    completa->setCaseSensitivity(Qt::CaseInsensitive);
+    completa->setCompletionMode(QCompleter::PopupCompletion);
+    completa->setFilterMode(Qt::MatchStartsWith);
+    completa->setMaxVisibleItems(15);
+    if (auto *lista = qobject_cast<QListView *>(completa->popup()))
+        lista->setUniformItemSizes(true);
+    CbxCliente->setCompleter(completa);
+    CbxCliente->setCurrentIndex(-1);
+
+    connect(CbxCliente, &QComboBox::editTextChanged, this,
+            [this] { protegido([this] { CbxClienteChange(); }); });
+    // A row chosen from the list is that person, even among people with the same name.
+    connect(CbxCliente, &QComboBox::activated, this, [this](int linha) {
+        if (linha >= 0 && linha < m_pessoas->tamanho())
+            escolhePessoa(linha);
+    });
+    new AoSair(CbxCliente, [this] { CbxClienteExit(); });
+
+    connect(CbxNome, &QComboBox::editTextChanged, this,
+            [this] { protegido([this] { CbxNomeChange(); }); });
+    new AoSair(EdtCdNome, [this] { EdtCdNomeExit(); });
+    new AoSair(EdtLancto, [this] { EdtLanctoExit(); });
+
+    connect(BtnLocalizar, &QToolButton::clicked, this,
+            [this] { protegido([this] { BtnLocalizarClick(); }); });
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { protegido([this] { SpeedButton1Click(); }); });
+    connect(SBF5, &QToolButton::clicked, this, [this] { protegido([this] { SBF5Click(); }); });
+}
+
+// ------------------------------------------------------------------ people chooser
+
+void TFrmPrincipalPreVenda::CarregaClientes()
+{
+    const int op = RgOpcoes->ItemIndex();
+    QString sql;
+    switch (op) {
+    case 2:
+        if (pergunta(QStringLiteral("Clique \"Sim\" para filtrar por cliente ou \"Não\" para "
+                                    "filtrar por fornecedor"))) {
+            sql = kClientesGarantia;
+        } else {
+            sql = kFornecedoresGarantia;
+            LblCliente->setText(QStringLiteral("Fornecedor"));
+        }
+        break;
+    case 3:
+    case 5:
+        sql = kClientesFornecedores;
+        LblCliente->setText(QStringLiteral("Cliente / Fornecedor"));
+        break;
+    case 4:
+        sql = kFornecedores;
+        LblCliente->setText(QStringLiteral("Fornecedor"));
+        break;
+    default:
+        sql = kClientes;
+        LblCliente->setText(QStringLiteral("Cliente"));
+        break;
+    }
+
+    // Reading a store's whole customer list takes about a second; the lists already read are
+    // reused as long as nobody has been added or changed since (same count, same highest code,
+    // same latest change date). "&Atualiza" always reads them again.
+    data::Query q(DModulo()->Conexao);
+    q.setSql(QStringLiteral("Select count(*) as Qtd, max(cdPessoa) as Ultimo, max(dtAlteracao) "
+                            "as Alterado From Pessoa WITH (NOLOCK)"));
+    q.open();
+    const QString marca = q.asString(QStringLiteral("Qtd")) + QLatin1Char('|') +
+                          q.asString(QStringLiteral("Ultimo")) + QLatin1Char('|') +
+                          q.asString(QStringLiteral("Alterado"));
+    q.close();
+    auto lida = m_listasLidas.constFind(sql);
+    ListaPessoas::Linhas linhas;
+    if (lida != m_listasLidas.constEnd() && lida->marca == marca) {
+        linhas = lida->linhas;
+    } else {
+        q.setSql(sql);
+        q.open();
+        linhas = ListaPessoas::le(q);
+        q.close();
+        m_listasLidas.insert(sql, ListaLida{marca, linhas});
+    }
+    {
+        const QSignalBlocker bloqueio(CbxCliente);
+        if (m_pessoas->linhas() != linhas)
+            m_pessoas->define(linhas);
+        CbxCliente->setCurrentIndex(-1);
+        CbxCliente->setEditText(QString());
+    }
+    EdtCdCliente->clear();
+    if (op == 4)
+        EdtLancto->setFocus();
+}
+
+void TFrmPrincipalPreVenda::defineTextoCliente(const QString &texto)
+{
+    const QSignalBlocker bloqueio(CbxCliente);
+    CbxCliente->setCurrentIndex(-1);
+    CbxCliente->setEditText(texto);
+}
+
+void TFrmPrincipalPreVenda::mostraPessoa(int linha)
+{
+    const PessoaDaLista &p = m_pessoas->pessoa(linha);
+    {
+        const QSignalBlocker bloqueio(CbxCliente);
+        CbxCliente->setCurrentIndex(linha);
+        CbxCliente->setEditText(p.nome);
+    }
+    EdtEndereco->setText(p.rua);
+}
+
+void TFrmPrincipalPreVenda::escolhePessoa(int linha)
+{
+    const PessoaDaLista &p = m_pessoas->pessoa(linha);
+    EdtCdCliente->setText(p.codigo);
+    EdtEndereco->setText(p.rua);
+    vUf = p.uf.left(2);
+}
+
+void TFrmPrincipalPreVenda::CbxClienteChange()
+{
+    const QString texto = CbxCliente->currentText();
+    const int atual = CbxCliente->currentIndex();
+    // The row the box points at when it still shows that row's name keeps people with the same
+    // name apart; otherwise the first person with the typed name.
+    int linha = -1;
+    if (atual >= 0 && atual < m_pessoas->tamanho() && m_pessoas->pessoa(atual).nome == texto)
+        linha = atual;
+    else if (!texto.isEmpty())
+        linha = m_pessoas->linhaDoNome(texto);
+    if (linha < 0) {
+        // Never leave a code that does not belong to the name on screen.
+        EdtCdCliente->clear();
+        EdtEndereco->clear();
+        return;
+    }
+    escolhePessoa(linha);
+}
+
+void TFrmPrincipalPreVenda::CbxClienteExit()
+{
+    if (!EdtCdCliente->text().trimmed().isEmpty())
+        VerificaAtacado();
+}
+
+void TFrmPrincipalPreVenda::VerificaAtacado()
+{
+    data::Query q(DModulo()->Conexao);
+    q.setSql(QStringLiteral("Select dsrestricao,dsmotivo,dsAtacado from cliente WITH (NOLOCK) "
+                            "where cdPessoa = :CDCLIENTE"));
+    q.setString(QStringLiteral("CDCLIENTE"), EdtCdCliente->text().trimmed());
+    q.open();
+    const bool atacado =
+        !q.eof() && q.asString(QStringLiteral("dsAtacado")).toUpper() == QLatin1String("S");
+    q.close();
+    Sessao().vAtacadoVarejo = atacado ? QStringLiteral("A") : QStringLiteral("V");
+    LblCliente->setText(atacado ? QStringLiteral("Cliente -> Atacado")
+                                : QStringLiteral("Cliente -> Varejo"));
+    PesquisaProdutos();
+}
+
+void TFrmPrincipalPreVenda::SpeedButton1Click()
+{
+    QString resposta;
+    NaoProcessaMsg();
+    const bool ok = InputQuery(
+        QStringLiteral("Localizar cliente"),
+        QStringLiteral("Entre com o número do CPF/CNPJ ou código do cliente para pesquisa!"),
+        resposta);
+    ProcessaMsg();
+    if (!ok)
+        return; // cancelled: nothing was asked for
+
+    QString doc = resposta.left(20);
+    for (const char *sinal : {".", ",", "-", "/", "\\"})
+        doc = RemoveTexto(doc, QLatin1String(sinal));
+
+    data::Query q(DModulo()->Conexao);
+    QString naoAchou;
+    const int n = int(doc.size());
+    if (n == 11) {
+        q.setSql(QStringLiteral("Select P.cdPessoa,nmPessoa,F.dsCPF From Pessoa P WITH "
+                                "(NOLOCK),P_Fisica F WITH (NOLOCK) Where P.cdPessoa = F.cdPessoa "
+                                "and F.dsCPF = :CPF and P.Ser = 'C'"));
+        q.setString(QStringLiteral("CPF"), doc);
+        naoAchou = QStringLiteral("CPF não encontrado... Tente novamente!");
+    } else if (n == 14) {
+        q.setSql(QStringLiteral("Select P.cdPessoa,nmPessoa,F.CGC From Pessoa P WITH "
+                                "(NOLOCK),P_Juridica F WITH (NOLOCK) Where P.cdPessoa = "
+                                "F.cdPessoa and F.CGC = :CNPJ and P.Ser = 'C'"));
+        q.setString(QStringLiteral("CNPJ"), doc);
+        naoAchou = QStringLiteral("CNPJ não encontrado... Tente novamente!");
+    } else if (n >= 1 && n <= 5) {
+        q.setSql(QStringLiteral("Select P.cdPessoa,nmPessoa From Pessoa P WITH (NOLOCK) Where "
+                                "P.cdPessoa = :CODIGO and P.Ser = 'C'"));
+        q.setString(QStringLiteral("CODIGO"), doc);
+        naoAchou = QStringLiteral("Código não encontrado... Tente novamente!");
+    } else {
+        informa(QStringLiteral("Cliente não encontrado... Tente novamente!"));
+        return;
+    }
+    q.open();
+    if (q.eof()) {
+        informa(naoAchou);
+        return;
+    }
+    const QString codigo = q.asString(QStringLiteral("cdPessoa"));
+    const QString nome = q.asString(QStringLiteral("nmPessoa"));
+    q.close();
+    EdtCdCliente->setText(codigo);
+    // Shown as that very row of the list when it is there, so the street and state follow and a
+    // namesake's code never replaces the one found.
+    const int linha = m_pessoas->linhaDoCodigo(codigo);
+    if (linha >= 0) {
+        mostraPessoa(linha);
+        vUf = m_pessoas->pessoa(linha).uf.left(2);
+    } else {
+        defineTextoCliente(nome);
+    }
+}
+
+// ------------------------------------------------------------------ seller chooser
+
+void TFrmPrincipalPreVenda::CbxNomeChange()
+{
+    const QString texto = CbxNome->currentText();
+    if (texto.isEmpty() || !ADOQryVendedores || !ADOQryVendedores->isOpen()) {
+        EdtCdNome->clear();
+        return;
+    }
+    if (ADOQryVendedores->locate(QStringLiteral("nmPessoa"), texto))
+        EdtCdNome->setText(ADOQryVendedores->asString(QStringLiteral("cdPessoa")));
+    else
+        EdtCdNome->clear();
+}
+
+void TFrmPrincipalPreVenda::mostraVendedor(const QString &nome)
+{
+    const QSignalBlocker bloqueio(CbxNome);
+    CbxNome->setCurrentIndex(CbxNome->findText(nome));
+    CbxNome->setEditText(nome);
+}
+
+void TFrmPrincipalPreVenda::EdtCdNomeExit()
+{
+    const QString codigo = EdtCdNome->text().trimmed();
+    if (codigo.isEmpty()) {
+        mostraVendedor(QString());
+        return;
+    }
+    // The look-up stays open for the next seller: closing it on a miss, as it once was, made
+    // every later look-up fail until "&Atualiza".
+    if (ADOQryVendedores && !ADOQryVendedores->isOpen())
+        ADOQryVendedores->open();
+    bool numero = false;
+    const qint64 cd = codigo.toLongLong(&numero);
+    if (ADOQryVendedores && numero && ADOQryVendedores->locate(QStringLiteral("cdPessoa"), cd)) {
+        mostraVendedor(ADOQryVendedores->asString(QStringLiteral("nmPessoa")));
+        return;
+    }
+    mostraVendedor(QString());
+    NaoProcessaMsg();
+    ShowMessage(QStringLiteral("Vendedor não encontrado!"));
+    ProcessaMsg();
+    EdtCdNome->setFocus();
+}
+
+void TFrmPrincipalPreVenda::SBF5Click()
+{
+    m_listasLidas.clear();
+    CarregaClientes();
+    data::Connection &conexao = DModulo()->Conexao;
+    {
+        data::Query q(conexao);
+        q.setSql(QStringLiteral(
+            "Select P.nmPessoa,P.cdPessoa From Pessoa P WITH (NOLOCK),Funcionario F WITH "
+            "(NOLOCK),Cargo C WITH (NOLOCK) Where P.cdPessoa = F.cdPessoa and F.cdCargo = "
+            "C.cdCargo and P.ser = 'U' and P.dsAtivo = 'S' and C.nmCargo = 'Vendedor' Order By "
+            "P.nmPessoa"));
+        const QSignalBlocker bloqueio(CbxNome);
+        PreencheLista(q, CbxNome);
+    }
+    if (!ADOQryVendedores)
+        ADOQryVendedores = std::make_unique<data::Query>(conexao);
+    ADOQryVendedores->setSql(QStringLiteral(
+        "Select P.nmPessoa, P.cdPessoa From Pessoa P WITH (NOLOCK),Funcionario F WITH "
+        "(NOLOCK),Cargo C WITH (NOLOCK) Where P.cdPessoa = F.cdPessoa and F.cdCargo = C.cdCargo "
+        "and P.ser = 'U' and C.nmCargo = 'Vendedor' Order By P.nmPessoa"));
+    ADOQryVendedores->open();
+    EdtLancto->setFocus();
+}
+
+// ------------------------------------------------------------------ the document number
+
+void TFrmPrincipalPreVenda::EdtLanctoExit()
+{
+    LimpaItens();
+    for (QLineEdit *e : {EdtSubTotal, EdtDesconto, EdtTotal, edtQtdTotal, EdtQtd})
+        e->setText(QStringLiteral("0,00"));
+    vFiltroStatus.clear();
+    if (EdtLancto->text().trimmed().isEmpty())
+        return;
+
+    const int op = RgOpcoes->ItemIndex();
+    if (op == 0 || op == 1) {
+        carregaVenda();
+    } else if (op >= 2 && op <= 4) {
+        data::Query q(DModulo()->Conexao);
+        q.setSql(QStringLiteral(
+            "select * from lancto WITH (NOLOCK) where dslancamento = :DSLANCAMENTO and"));
+        q.add(op == 2   ? QStringLiteral("dsStatus = 'K'")
+              : op == 3 ? QStringLiteral("dsStatus = 'H'")
+                        : QStringLiteral("dsStatus = 'M'"));
+        q.setString(QStringLiteral("DSLANCAMENTO"), EdtLancto->text());
+        q.open();
+        const bool usado = !q.eof();
+        q.close();
+        if (usado) {
+            informa(QStringLiteral("Já existe um lançamento com este número!"));
+            CbxCliente->setFocus();
+        }
+    } else if (op == 5) {
+        carregaAlteracao();
+    }
+}
+
+void TFrmPrincipalPreVenda::carregaVenda()
+{
+    const QString numero = EdtLancto->text().trimmed();
+    EdtCdCliente->clear();
+    defineTextoCliente(QString());
+    EdtEndereco->clear();
+    EdtTipoVenda->clear();
+    vUf.clear();
+
+    data::Query q(DModulo()->Conexao);
+    bool escolhida = false; // a sale picked in the selection dialog
+    for (;;) {
+        q.setSql(QStringLiteral(
+            "Select cdPessoa, cdComissao, dsStatus, case when dsstatus = 'E' then 'NFe' when "
+            "(dsstatus = 'X' and dsModelo = '55') then 'NFe' when (dsstatus = 'X' and dsModelo = "
+            "'65') then 'NFCe' when dsstatus = 'F' then 'Pedido' else 'Outros' end as descStatus "
+            "from lancto with(nolock) Where (dsstatus in ('E','F','X')) and dslancamento = "
+            ":LANCAMENTO"));
+        const QString cliente = EdtCdCliente->text().trimmed();
+        if (!cliente.isEmpty())
+            q.add(QStringLiteral("and cdPessoa = :cdPessoa"));
+        if (!vFiltroStatus.trimmed().isEmpty())
+            q.add(QStringLiteral("and dsStatus = :dsStatus"));
+        q.add(QStringLiteral("Order by dtEmissao desc"));
+        q.setString(QStringLiteral("LANCAMENTO"), numero);
+        if (!cliente.isEmpty())
+            q.setString(QStringLiteral("cdPessoa"), cliente);
+        if (!vFiltroStatus.trimmed().isEmpty())
+            q.setString(QStringLiteral("dsStatus"), vFiltroStatus);
+        q.open();
+
+        if (q.eof()) {
+            informa(QStringLiteral("Não existe lançamento de venda com este número!"));
+            EdtLancto->clear();
+            EdtLancto->setFocus();
+            return;
+        }
+        // After a choice the person and status identify one sale; should the store still hold
+        // two under that key, the latest is taken rather than asking again forever.
+        if (q.recordCount() >= 2 && !escolhida) {
+            QString tipo, status, pessoa, selecionado;
+            TFrmSelecionaVenda dialogo(this, numero, tipo, status, pessoa, selecionado);
+            NaoProcessaMsg();
+            const int resultado = dialogo.ShowModal();
+            ProcessaMsg();
+            if (!pessoa.isEmpty()) {
+                EdtCdCliente->setText(pessoa);
+                if (resultado != TFrmSelecionaVenda::mrCancel) {
+                    vFiltroStatus = status;
+                    escolhida = true;
+                    continue;
+                }
+            }
+            PesquisaProdutos();
+            return;
+        }
+        break;
+    }
+
+    const QString cdPessoa = q.asString(QStringLiteral("cdPessoa"));
+    EdtCdCliente->setText(cdPessoa);
+    EdtTipoVenda->setText(q.asString(QStringLiteral("descStatus")));
+    const int linha = m_pessoas->linhaDoCodigo(cdPessoa);
+    if (linha >= 0) {
+        mostraPessoa(linha);
+        vUf = m_pessoas->pessoa(linha).uf.left(2);
+    } else {
+        EdtCdCliente->clear();
+    }
+    const QString comissao = q.asString(QStringLiteral("cdComissao"));
+    const QString status = q.asString(QStringLiteral("dsStatus"));
+    q.close();
+    EdtCdNome->setText(comissao);
+    EdtCdNomeExit();
+    EdtCdNome->setEnabled(false);
+    CbxNome->setEnabled(false);
+    vFiltroStatus = status;
+
+    // Earlier returns and incoming warranties of this sale to this customer: the return's own
+    // number gets a suffix per earlier one, up to three.
+    const QString n = SoNumeros(EdtLancto->text()).trimmed();
+    q.setSql(QStringLiteral(
+        "select cdComissao from lancto with(nolock) where (dsstatus in ('Q','G')) and "
+        "((dslancamento = :LANCAMENTO) or (dslancamento = :LANCAMENTO1) or (dslancamento = "
+        ":LANCAMENTO2) or (dslancamento = :LANCAMENTO3)) and cdPessoa = :PESSOA"));
+    q.setString(QStringLiteral("LANCAMENTO"), n);
+    q.setString(QStringLiteral("LANCAMENTO1"), n + QLatin1Char('.'));
+    q.setString(QStringLiteral("LANCAMENTO2"), n + QLatin1Char(':'));
+    q.setString(QStringLiteral("LANCAMENTO3"), n + QLatin1Char(';'));
+    q.setString(QStringLiteral("PESSOA"), EdtCdCliente->text().trimmed());
+    q.open();
+    const int anteriores = q.recordCount();
+    q.close();
+    static const QString sufixos[] = {QString(), QStringLiteral("."), QStringLiteral(":"),
+                                      QStringLiteral(";")};
+    if (anteriores >= 1 && anteriores <= 3)
+        EdtLancto->setText(EdtLancto->text() + sufixos[anteriores]);
+
+    PesquisaProdutos();
+}
+
+void TFrmPrincipalPreVenda::carregaAlteracao()
+{
+    data::Connection &conexao = DModulo()->Conexao;
+    vStatus.clear();
+    const bool outras = pergunta(QStringLiteral("Clique \"Sim\" para outras opções ou \"Não\" "
+                                                "para filtrar devolução de clientes!"));
+    const QString numero = EdtLancto->text();
+    const QString cliente = EdtCdCliente->text().trimmed();
+
+    data::Query q(conexao);
+    q.setSql(QStringLiteral("select * From lancto WITH (NOLOCK) where dslancamento = "
+                            ":DSLANCAMENTO and dsStatus in ('G','K','Q','H')"));
+    q.setString(QStringLiteral("DSLANCAMENTO"), numero);
+    q.open();
+    if (q.recordCount() > 1 && cliente.isEmpty()) {
+        q.close();
+        informa(QStringLiteral("Existe mais de um lançamento com esse número. Selecione o nome do "
+                               "fornecedor/cliente desejado!"));
+        EdtLancto->clear();
+        CbxCliente->setFocus();
+        return;
+    }
+
+    q.setSql(QStringLiteral(
+        "Select P.nmProduto,P.dsUnidade,P.cdFabricante,P.dsReferencia,L.cdPessoa,I.cdProduto, "
+        "I.cdIteLcto,L.cdPessoa,I.nrQtd,I.vlUnitario,I.nrAliquotaIpi,L.vlValor,L.dsOBS,L.dsCfop,"
+        "L.dtEmissao,L.Dt_Efefiva_E_S,L.dsObs,L.cdComissao,L.dsStatus From Produto P WITH "
+        "(NOLOCK),IteLcto I WITH (NOLOCK),Lancto L WITH (NOLOCK)"));
+    q.add(outras ? QStringLiteral("Where L.dsStatus in ('K','Q','H','M')")
+                 : QStringLiteral("Where L.dsStatus = 'G'"));
+    q.add(QStringLiteral("and L.dsLancamento = I.dsLancamento and L.cdPessoa = I.cdPessoa and "
+                         "I.cdProduto"));
+    q.add(
+        QStringLiteral("= P.cdProduto and L.dsStatus = I.dsStatus and L.dscancelado is null and"));
+    q.add(QStringLiteral("I.dsLancamento = :dsLancamento"));
+    if (!cliente.isEmpty())
+        q.add(QStringLiteral("and L.cdPessoa = :CDPESSOA"));
+    q.setString(QStringLiteral("dsLancamento"), numero);
+    if (!cliente.isEmpty())
+        q.setString(QStringLiteral("CDPESSOA"), cliente);
+    q.open();
+    if (q.eof()) {
+        q.close();
+        informa(QStringLiteral("Garantia / Devolução não encontrada!"));
+        EdtLancto->clear();
+        EdtLancto->setFocus();
+        return;
+    }
+
+    vStatus = q.asString(QStringLiteral("dsStatus")).left(1);
+    vcdPessoa = int(q.asInteger(QStringLiteral("cdPessoa")));
+    EdtObs->setText(q.asString(QStringLiteral("dsOBS")));
+    if (vStatus == QLatin1String("G"))
+        CkbCredito->setChecked(true);
+
+    // The movement's person and seller are shown only when found by their own code; a person
+    // no longer listed (inactive, without address) or a seller missing from the look-up leaves
+    // both fields empty, and the user is told which code it was.
+    QStringList faltando;
+    const QString cdPessoa = q.asString(QStringLiteral("cdPessoa"));
+    const int linha = m_pessoas->linhaDoCodigo(cdPessoa);
+    if (linha >= 0) {
+        EdtCdCliente->setText(cdPessoa);
+        mostraPessoa(linha);
+        VerificaAtacado();
+        EdtEndereco->setText(m_pessoas->pessoa(linha).rua);
+    } else {
+        EdtCdCliente->clear();
+        defineTextoCliente(QString());
+        EdtEndereco->clear();
+        faltando
+            << QStringLiteral("Cliente / Fornecedor de código %1 não encontrado!").arg(cdPessoa);
+    }
+    const QString comissao = q.asString(QStringLiteral("cdComissao"));
+    bool numeroVendedor = false;
+    const qint64 cdVendedor = comissao.toLongLong(&numeroVendedor);
+    if (ADOQryVendedores && !ADOQryVendedores->isOpen())
+        ADOQryVendedores->open();
+    if (ADOQryVendedores && numeroVendedor &&
+        ADOQryVendedores->locate(QStringLiteral("cdPessoa"), cdVendedor)) {
+        EdtCdNome->setText(comissao);
+        mostraVendedor(ADOQryVendedores->asString(QStringLiteral("nmPessoa")));
+    } else {
+        EdtCdNome->clear();
+        mostraVendedor(QString());
+        if (!comissao.isEmpty())
+            faltando << QStringLiteral("Vendedor de código %1 não encontrado!").arg(comissao);
+    }
+    DTEntrada->setDate(q.asDateTime(QStringLiteral("Dt_Efefiva_E_S")).date());
+    DtLancto->setDate(q.asDateTime(QStringLiteral("dtEmissao")).date());
+
+    for (QLineEdit *e : {EdtSubTotal, EdtDesconto, EdtTotal, edtQtdTotal, EdtQtd})
+        e->setText(QStringLiteral("0,00"));
+    SgDados->setRowCount(q.recordCount() + 1);
+    int r = 1;
+    for (q.first(); !q.eof(); q.next(), ++r) {
+        const QString cdProduto = q.asString(QStringLiteral("cdProduto"));
+        QString nome;
+        if (ADOQryProdutos && ADOQryProdutos->isOpen() &&
+            ADOQryProdutos->locate(QStringLiteral("cdProduto"),
+                                   q.asInteger(QStringLiteral("cdProduto"))))
+            nome = ADOQryProdutos->asString(QStringLiteral("nmProduto"));
+        else // a product missing from the name list still has its own name
+            nome = q.asString(QStringLiteral("nmProduto"));
+        const double qtd = q.asFloat(QStringLiteral("nrQtd"));
+        const double unitario = q.asFloat(QStringLiteral("vlUnitario"));
+        SgDados->setCells(0, r, cdProduto);
+        SgDados->setCells(1, r, nome);
+        SgDados->setCells(2, r, formata2(qtd));
+        SgDados->setCells(3, r, formata2(unitario));
+        SgDados->setCells(4, r, formata2(qtd * unitario));
+        SgDados->setCells(5, r, q.asString(QStringLiteral("dsReferencia")));
+        SgDados->setCells(6, r, formata2(q.asFloat(QStringLiteral("nrAliquotaIpi"))));
+        SgDados->setCells(7, r, QStringLiteral("Salvo"));
+        EdtTotal->setText(formata2(leNumero(EdtTotal->text()) + leNumero(SgDados->Cells(4, r))));
+    }
+    q.close();
+    EdtSubTotal->setText(EdtTotal->text());
+    EdtConsulta->setFocus();
+    for (const QString &m : faltando)
+        informa(m);
+}
+
+void TFrmPrincipalPreVenda::BtnLocalizarClick()
+{
+    QString numero;
+    NaoProcessaMsg();
+    const bool ok = InputQuery(QStringLiteral("Localizar Lançamento"),
+                               QStringLiteral("Digite o número do lançamento:"), numero);
+    ProcessaMsg();
+    // An empty or cancelled answer leaves the number and the loaded document as they were.
+    if (!ok || numero.trimmed().isEmpty())
+        return;
+    EdtLancto->setText(numero.toUpper());
+    EdtLanctoExit();
+    if (instalacaoNumerada(Sessao().vInstalacao.toUpper()))
+        defineNumero(leProximoNumero(false));
+}
 
 } // namespace trevalia

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace data {
+class Query;
+}
+
+namespace trevalia {
+
+// One person of the workstation's people list: what the customer box shows and what choosing
+// it fills in.
+struct PessoaDaLista
+{
+    QString nome;
+    QString codigo;
+    QString rua;
+    QString uf;
+};
+
+// The customer or supplier list behind the customer box. A store has tens of thousands of
+// customers: the rows are read once into plain vectors and shown through a model, so filling
+// the box is one model reset instead of one item insertion per person, and looking a person up
+// by name or code is a hash look-up instead of a scan.
+class ListaPessoas : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    using Linhas = std::shared_ptr<const std::vector<PessoaDaLista>>;
+
+    explicit ListaPessoas(QObject *parent = nullptr);
+
+    // Reads nmPessoa, cdPessoa, nmLogradouro and dsUf of every row, in the order returned.
+    static Linhas le(data::Query &query);
+    void define(Linhas linhas);
+    Linhas linhas() const { return m_linhas; }
+
+    int tamanho() const { return m_linhas ? int(m_linhas->size()) : 0; }
+    const PessoaDaLista &pessoa(int linha) const { return m_linhas->at(size_t(linha)); }
+    // First row with exactly this name / code, or -1.
+    int linhaDoNome(const QString &nome) const;
+    int linhaDoCodigo(const QString &codigo) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    void indexa() const;
+
+    Linhas m_linhas;
+    // Built on the first look-up after a fill; most fills are never searched by code.
+    mutable bool m_indexado = false;
+    mutable QHash<QString, int> m_porNome;
+    mutable QHash<QString, int> m_porCodigo;
+};
+
+} // namespace trevalia
