@@ -353,8 +353,10 @@ private Q_SLOTS:
                 dentro = true;
             if (dentro)
                 comandos << sql.simplified();
-            if (sql == QLatin1String("COMMIT TRANSACTION"))
+            if (sql == QLatin1String("COMMIT TRANSACTION")) {
+                dentro = false;
                 throw data::DbError(QStringLiteral("falha provocada"));
+            }
         });
         prepara();
         p.w->BtnConfirmarClick();

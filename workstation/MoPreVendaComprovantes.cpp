@@ -22,18 +22,6 @@ namespace cp = comprovantes;
 
 namespace {
 
-// TEMPORARY until the screen-state routines land: calls them once they exist.
-template <typename W> void limparTela(W &w)
-{
-    if constexpr (requires { w.Limpar_Tela(); })
-        w.Limpar_Tela();
-}
-template <typename W> void proximoLancamento(W &w)
-{
-    if constexpr (requires { w.ProximoLancamento(); })
-        w.ProximoLancamento();
-}
-
 QString hoje()
 {
     return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -123,7 +111,7 @@ void TFrmPrincipalPreVenda::ImprimeOrcamento()
     vQtdPrint = QStringLiteral("1");
     const TSessao &s = Sessao();
     const auto limpa = [this] {
-        limparTela(*this);
+        Limpar_Tela();
         RgOpcoes->setItemIndex(0);
     };
     // Only the exact "S" switches a printout on.
@@ -191,7 +179,7 @@ void TFrmPrincipalPreVenda::ImprimeRelatorioPedido()
     auto *relatorio = new TfrmRelPedidos(this);
     std::unique_ptr<TfrmRelPedidos> dono(relatorio);
     relatorio->carrega(tela);
-    limparTela(*this);
+    Limpar_Tela();
     RgOpcoes->setItemIndex(0);
     relatorio->Print(this);
 }
@@ -234,7 +222,7 @@ void TFrmPrincipalPreVenda::ImprimeCreditoTroca()
     // The store keeps its own Credito.txt; without it there is nowhere to print the voucher.
     if (!QFile::exists(credito)) {
         ShowMessage(QStringLiteral("Não foi encontrado o arquivo Credito.txt"));
-        limparTela(*this);
+        Limpar_Tela();
         RgOpcoes->setItemIndex(0);
         return;
     }
@@ -255,7 +243,7 @@ void TFrmPrincipalPreVenda::ImprimeCreditoTroca()
     if (!QFile::exists(arquivoDeTrabalho("PrintTroca.bat")))
         ShowMessage(QStringLiteral("Não foi encontrado o arquivo PrintTroca.bat"));
     cp::iniciaLote(arquivoDoPrograma("PrintTroca.bat"));
-    limparTela(*this);
+    Limpar_Tela();
     RgOpcoes->setItemIndex(0);
 }
 

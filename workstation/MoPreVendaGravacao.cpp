@@ -18,18 +18,6 @@ namespace trevalia {
 
 namespace {
 
-// TEMPORARY until the screen-state routines land: calls them once they exist.
-template <typename W> void limparTela(W &w)
-{
-    if constexpr (requires { w.Limpar_Tela(); })
-        w.Limpar_Tela();
-}
-template <typename W> void proximoLancamento(W &w)
-{
-    if constexpr (requires { w.ProximoLancamento(); })
-        w.ProximoLancamento();
-}
-
 const QString kExcluido = QStringLiteral("ITEM EXCLUIDO");
 const QString kSalvo = QStringLiteral("Salvo");
 
@@ -148,9 +136,9 @@ void TFrmPrincipalPreVenda::BtnConfirmarClick()
         Aplicacao::mostraErroPadrao(QString::fromUtf8(e.what()));
         return;
     }
-    limparTela(*this);
+    Limpar_Tela();
     ProcessaMsg();
-    proximoLancamento(*this);
+    ProximoLancamento();
 }
 
 bool TFrmPrincipalPreVenda::GravaLancamento()
@@ -167,7 +155,7 @@ bool TFrmPrincipalPreVenda::GravaLancamento()
         // Numbers read here hold the counter row until the commit, so two workstations
         // posting at once cannot take the same one.
         if ((operacao == 0 && instalacaoComCreditoTroca(s.vInstalacao)) || operacao == 2)
-            proximoLancamento(*this);
+            ProximoLancamento();
 
         if (operacao == 5) {
             const qint64 pessoa = vcdPessoa;
