@@ -315,8 +315,10 @@ void LiberaVanda(TFrmPrincipalPreVenda *principal)
     }
     dialogo.exec();
     // Every way out of the dialog gives the window back; make sure of it.
-    if (principal)
+    if (principal) {
         principal->setEnabled(true);
+        principal->activateWindow();
+    }
 }
 
 } // namespace trevalia
