@@ -7,7 +7,10 @@
 #include "app/PedeSenh.h"
 #include "common/Teclado.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -508,6 +511,126 @@ private Q_SLOTS:
         p.w->BtnConfirmarClick();
         QVERIFY(!p.textos().contains(kFalha));
         QCOMPARE(p.conta(QStringLiteral("select count(*) from Lancto where dsStatus = 'G'")), 1);
+    }
+
+    // The whole way through the keyboard: log in, choose the return, type the sale, pick its
+    // item and a quantity, F9 and the questions; then the rows and the voucher are there.
+    void returnThroughTheKeyboard()
+    {
+        copiaLoja(m_modelo, loja());
+        QSettings ini(m_dir.filePath(QStringLiteral("ConfSQL.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("BD/Path"),
+                     Criptografa(QStringLiteral("C"), data::ConnectionString::sqliteFor(loja())));
+        ini.sync();
+        definePastaPrograma(m_dir.path());
+        QDir::setCurrent(m_dir.path());
+        QFile bat(m_dir.filePath(QStringLiteral("Print.bat")));
+        QVERIFY(bat.open(QIODevice::WriteOnly));
+        bat.close();
+        QFile::remove(m_dir.filePath(QStringLiteral("Texto.txt")));
+        Sessao() = TSessao{};
+        DialogosDeTeste dlg;
+        QStringList lotes;
+        comprovantes::defineLancadorLote([&lotes](const QString &c) { lotes << c; });
+
+        Inicio inicio = iniciaPrograma();
+        QPointer<TFrmPrincipalPreVenda> w = inicio.principal;
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(inicio.login));
+        TFrmPedeSenha *login = inicio.login;
+        login->editUsuario->setFocus();
+        QTest::keyClicks(login->editUsuario, QStringLiteral("admin"));
+        QTest::keyClick(login->editUsuario, Qt::Key_Return);
+        QTRY_VERIFY(login->EditSenha->hasFocus());
+        QTest::keyClicks(login->EditSenha, QStringLiteral("1234"));
+        QTest::keyClick(login->EditSenha, Qt::Key_Return);
+        QTRY_VERIFY(w->isEnabled());
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const double estoqueAntes = [&] {
+            data::Query q(DModulo()->Conexao);
+            q.setSql(QStringLiteral("select nrQtdReal from Produto where cdProduto = 1"));
+            q.open();
+            return q.asFloat(QStringLiteral("nrQtdReal"));
+        }();
+
+        QTest::keyClick(w, Qt::Key_F1);
+        QCOMPARE(w->RgOpcoes->ItemIndex(), 0);
+        w->EdtLancto->setFocus();
+        QTRY_VERIFY(w->EdtLancto->hasFocus());
+        QTest::keyClicks(w->EdtLancto, QStringLiteral("000101"));
+        QTest::keyClick(w->EdtLancto, Qt::Key_Return); // leaving the field loads the sale
+        QTRY_COMPARE(w->EdtCdCliente->text(), QStringLiteral("100"));
+        QTRY_VERIFY(w->DBGrid1->model() && w->DBGrid1->model()->rowCount() == 2);
+
+        // the sale's first item, picked in the result
+        const QRect celula = w->DBGrid1->visualRect(w->DBGrid1->model()->index(0, 0));
+        QTest::mouseClick(w->DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseDClick(w->DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
+        QTRY_VERIFY(w->EdtQtd->hasFocus());
+        w->EdtQtd->selectAll();
+        QTest::keyClicks(w->EdtQtd, QStringLiteral("1"));
+        QTest::keyClick(w->EdtQtd, Qt::Key_Return);
+        // Enter through IPI and price; leaving the price sends the item to the grid.
+        QWidget *anterior = w->EdtQtd;
+        for (int i = 0; i < 3 && w->SgDados->Cells(0, 1).isEmpty(); ++i) {
+            QTRY_VERIFY(QApplication::focusWidget() != anterior);
+            QWidget *campo = QApplication::focusWidget();
+            if (campo != w->EdtIpi && campo != w->EdtPreco)
+                break;
+            QTest::keyClick(campo, Qt::Key_Return);
+            anterior = campo;
+        }
+        QTRY_COMPARE(w->SgDados->Cells(0, 1), QStringLiteral("1"));
+        QVERIFY2(dlg->textos().isEmpty(), qPrintable(dlg->textos().join(QLatin1Char('|'))));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QCOMPARE(dlg->textos(),
+                 (QStringList{
+                     QStringLiteral("Confirmar este lançamento gerando um crédito para o cliente?"),
+                     QStringLiteral("Deseja imprimir esse lancamento?")}));
+
+        data::Query q(DModulo()->Conexao);
+        const auto conta = [&q](const char *sql) {
+            q.setSql(QString::fromUtf8(sql));
+            q.open();
+            return q.data().cell(0, 0).toInt();
+        };
+        QCOMPARE(conta("select count(*) from Lancto where dsLancamento = '000101' and cdPessoa = "
+                       "100 and dsStatus = 'G' and cdComissao = 3 and vlValor = 39.9"),
+                 1);
+        QCOMPARE(conta("select count(*) from IteLcto where dsLancamento = '000101' and dsStatus = "
+                       "'G' and cdProduto = 1 and nrQtd = 1"),
+                 1);
+        QCOMPARE(conta("select count(*) from Caixa where dsLancamento = '000101' and vlValor = "
+                       "39.9"),
+                 1);
+        QCOMPARE(conta("select count(*) from Lancto where dsLancamento = '000101' and dsStatus = "
+                       "'Y'"),
+                 1);
+        QCOMPARE(conta("select count(*) from Parcela where dsDocumento = '000101-C'"), 1);
+        QCOMPARE(conta("select count(*) from LogEventos where dsEvento = 'Devolução' and "
+                       "dsLancamento = '000101'"),
+                 1);
+        q.setSql(QStringLiteral("select nrQtdReal from Produto where cdProduto = 1"));
+        q.open();
+        QCOMPARE(q.asFloat(QStringLiteral("nrQtdReal")), estoqueAntes + 1);
+
+        QFile texto(m_dir.filePath(QStringLiteral("Texto.txt")));
+        QVERIFY(texto.open(QIODevice::ReadOnly));
+        const QString voucher = deWindows1252(texto.readAll());
+        QVERIFY(voucher.contains(QStringLiteral("Destinatário: 100-ANA PAULA FERREIRA\r\n")));
+        QVERIFY(voucher.contains(QStringLiteral("N. 000101       Data:   ")));
+        QVERIFY(voucher.contains(QStringLiteral("1      ALICATE UNIVERSAL 8 POL")));
+        QVERIFY(voucher.contains(QStringLiteral("Qtd itens: 1               Total:  39,90")));
+        QCOMPARE(lotes, QStringList{QDir(m_dir.path()).filePath(QStringLiteral("print.bat"))});
+        // cleared for the next return
+        QTRY_VERIFY(w->EdtLancto->text().isEmpty());
+        QVERIFY(w->SgDados->Cells(0, 1).isEmpty());
+
+        w->encerraSemPerguntar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete DModulo();
+        comprovantes::defineLancadorLote(nullptr);
     }
 };
 
