@@ -106,8 +106,9 @@ void Connection::open()
             throw DbError(QStringLiteral("O servidor SQL Server não foi informado."));
         db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
         db.setDatabaseName(odbcConnectString(cs));
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
-                                 .arg(m_loginTimeout));
+        db.setConnectOptions(
+            QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
+                .arg(m_loginTimeout));
     }
     if (!db.open()) {
         const QString msg = errorText(db.lastError());
@@ -123,8 +124,39 @@ void Connection::open()
     }
 }
 
+void Connection::finalizePrepared()
+{
+    for (void *st : std::as_const(m_prepared))
+        sqlite3_finalize(static_cast<sqlite3_stmt *>(st));
+    m_prepared.clear();
+}
+
+void *Connection::preparedSqlite(const QString &sql)
+{
+    auto it = m_prepared.constFind(sql);
+    if (it != m_prepared.constEnd())
+        return *it;
+    auto *db = static_cast<sqlite3 *>(sqliteHandle());
+    if (!db)
+        throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    if (m_prepared.size() >= 200)
+        finalizePrepared();
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        throw DbError(msg);
+    }
+    if (!st) // only blanks or a comment
+        throw DbError(QStringLiteral("Comando vazio."));
+    m_prepared.insert(sql, st);
+    return st;
+}
+
 void Connection::close()
 {
+    finalizePrepared();
     if (!QSqlDatabase::contains(m_name))
         return;
     {

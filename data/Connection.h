@@ -3,6 +3,7 @@
 #include "data/ConnectionString.h"
 #include "data/DbError.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <atomic>
@@ -68,6 +69,9 @@ public:
     // Used by Query while a statement runs, so that cancel() can reach it.
     void setRunningStatement(void *odbcStatement);
     void *sqliteHandle() const;
+    // Embedded store: the prepared statement for a text, kept for the next time the same text
+    // runs (the search statements repeat on every keystroke). Returns a sqlite3_stmt*.
+    void *preparedSqlite(const QString &sql);
 
 private:
     void execRaw(const QString &sql);
@@ -80,6 +84,8 @@ private:
     int m_busyTimeoutMs = 30000;
     std::mutex m_runningMutex;
     void *m_runningStatement = nullptr;
+    QHash<QString, void *> m_prepared;
+    void finalizePrepared();
 };
 
 // Rolls the transaction back unless commit() was called.

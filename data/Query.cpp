@@ -48,8 +48,8 @@ QVariant fromSqlite(QVariant &&v)
             if (d.isValid())
                 return QDateTime(d, QTime(0, 0));
         } else if (s.at(10) == QLatin1Char(' ') || s.at(10) == QLatin1Char('T')) {
-            QDateTime dt = QDateTime::fromString(s.left(19).replace(10, 1, QLatin1Char('T')),
-                                                 Qt::ISODate);
+            QDateTime dt =
+                QDateTime::fromString(s.left(19).replace(10, 1, QLatin1Char('T')), Qt::ISODate);
             if (dt.isValid())
                 return dt;
         }
@@ -62,60 +62,160 @@ int progressDeadline(void *p)
     return static_cast<QDeadlineTimer *>(p)->hasExpired() ? 1 : 0;
 }
 
-// Runs one prepared or direct statement and turns its rows into a ResultData.
+QString sqliteError(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+void bindSqlite(sqlite3 *db, sqlite3_stmt *st, int index, const QVariant &raw)
+{
+    const QVariant v = sqliteBindValue(raw);
+    int rc;
+    if (v.isNull() || !v.isValid()) {
+        rc = sqlite3_bind_null(st, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(st, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(st, index, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(st, index, b.constData(), sqlite3_uint64(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text64(st, index, t.constData(), sqlite3_uint64(t.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DbError(sqliteError(db));
+}
+
+QVariant sqliteCell(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        return fromSqlite(QVariant(QString::fromUtf8(p, sqlite3_column_bytes(st, i))));
+    }
+    case SQLITE_BLOB: {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(st, i));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(st, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+// The embedded store straight through SQLite's own interface: prepared once per text, bound,
+// stepped and converted without the generic driver's per-value overhead.
+qint64 runSqlite(Connection &conn, const QString &text, const QVariantList &values, int timeout,
+                 bool wantRows, ResultData *out)
+{
+    auto *db = static_cast<sqlite3 *>(conn.sqliteHandle());
+    if (!db)
+        throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    auto *st = static_cast<sqlite3_stmt *>(conn.preparedSqlite(text));
+    struct Reset
+    {
+        sqlite3_stmt *st;
+        sqlite3 *db;
+        bool progress;
+        ~Reset()
+        {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            if (progress)
+                sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        }
+    } reset{st, db, timeout > 0};
+    QDeadlineTimer deadline(timeout > 0 ? qint64(timeout) * 1000 : -1);
+    if (timeout > 0)
+        sqlite3_progress_handler(db, 4000, progressDeadline, &deadline);
+
+    if (sqlite3_bind_parameter_count(st) != values.size())
+        throw DbError(QStringLiteral("Número de parâmetros não confere com o comando."));
+    for (int i = 0; i < values.size(); ++i)
+        bindSqlite(db, st, i + 1, values.at(i));
+
+    const int cols = sqlite3_column_count(st);
+    if (wantRows) {
+        QStringList names;
+        names.reserve(cols);
+        for (int i = 0; i < cols; ++i)
+            names << QString::fromUtf8(sqlite3_column_name(st, i));
+        out->setColumns(names);
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (!wantRows)
+            continue;
+        for (int i = 0; i < cols; ++i)
+            out->appendCell(sqliteCell(st, i));
+    }
+    if (rc != SQLITE_DONE) {
+        if (timeout > 0 && deadline.hasExpired())
+            throw DbError(QStringLiteral("Tempo limite do comando esgotado."));
+        throw DbError(sqliteError(db));
+    }
+    return wantRows ? out->rowCount() : qint64(sqlite3_changes(db));
+}
+
+// Runs one statement and turns its rows into a ResultData.
 qint64 runStatement(Connection &conn, const QString &originalSql, const QString &sqlText,
                     const QVariantList &values, int timeout, bool wantRows, ResultData *out)
 {
     if (!conn.isOpen())
         throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     Connection::runStatementHook(originalSql);
-    const bool sqlite = conn.backend() == Backend::Sqlite;
-    const QString text = sqlite ? SqlDialect::toSqlite(sqlText) : sqlText;
+    if (conn.backend() == Backend::Sqlite)
+        return runSqlite(conn, SqlDialect::toSqlite(sqlText), values, timeout, wantRows, out);
 
+    // SQL Server: statements go out exactly as written.
     QSqlQuery q(conn.database());
     q.setForwardOnly(true);
-
-    sqlite3 *handle = sqlite ? static_cast<sqlite3 *>(conn.sqliteHandle()) : nullptr;
-    QDeadlineTimer deadline(timeout > 0 ? qint64(timeout) * 1000 : -1);
-    if (handle && timeout > 0)
-        sqlite3_progress_handler(handle, 4000, progressDeadline, &deadline);
-    struct Restore
+    struct Clear
     {
-        sqlite3 *h;
         Connection &c;
-        ~Restore()
-        {
-            if (h)
-                sqlite3_progress_handler(h, 0, nullptr, nullptr);
-            c.setRunningStatement(nullptr);
-        }
-    } restore{handle && timeout > 0 ? handle : nullptr, conn};
-
+        ~Clear() { c.setRunningStatement(nullptr); }
+    } clear{conn};
     bool ok;
-    if (values.isEmpty() && !sqlite) {
-        ok = q.exec(text);
+    if (values.isEmpty()) {
+        ok = q.exec(sqlText);
     } else {
-        if (!q.prepare(text))
+        if (!q.prepare(sqlText))
             throw DbError(errorText(q.lastError()));
-        if (!sqlite) {
-            const QVariant h = q.result()->handle();
-            if (h.isValid()) {
-                SQLHSTMT stmt = *static_cast<SQLHSTMT const *>(h.data());
-                SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
-                               reinterpret_cast<SQLPOINTER>(static_cast<quintptr>(timeout)), 0);
-                conn.setRunningStatement(stmt);
-            }
+        const QVariant h = q.result()->handle();
+        if (h.isValid()) {
+            SQLHSTMT stmt = *static_cast<SQLHSTMT const *>(h.data());
+            SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                           reinterpret_cast<SQLPOINTER>(static_cast<quintptr>(timeout)), 0);
+            conn.setRunningStatement(stmt);
         }
         for (const QVariant &v : values)
-            q.addBindValue(sqlite ? sqliteBindValue(v) : v);
+            q.addBindValue(v);
         ok = q.exec();
     }
-    if (!ok) {
-        QString msg = errorText(q.lastError());
-        if (sqlite && timeout > 0 && deadline.hasExpired())
-            msg = QStringLiteral("Tempo limite do comando esgotado.");
-        throw DbError(msg);
-    }
+    if (!ok)
+        throw DbError(errorText(q.lastError()));
 
     if (!wantRows) {
         const qint64 affected = q.numRowsAffected();
@@ -123,7 +223,7 @@ qint64 runStatement(Connection &conn, const QString &originalSql, const QString 
         return affected;
     }
     // A batch may send row counts first; the rows are in the first result that has columns.
-    while (!q.isSelect() && !sqlite && q.nextResult()) {
+    while (!q.isSelect() && q.nextResult()) {
     }
     const QSqlRecord rec = q.record();
     QStringList names;
@@ -133,7 +233,7 @@ qint64 runStatement(Connection &conn, const QString &originalSql, const QString 
     const int cols = int(names.size());
     while (q.next()) {
         for (int i = 0; i < cols; ++i)
-            out->appendCell(sqlite ? fromSqlite(q.value(i)) : q.value(i));
+            out->appendCell(q.value(i));
     }
     if (q.lastError().isValid())
         throw DbError(errorText(q.lastError()));
@@ -232,7 +332,8 @@ bool Dataset::locate(const QString &column, const QVariant &value)
     const int col = m_data.columnIndex(column);
     if (col < 0)
         throw DbError(QStringLiteral("Campo '%1' não encontrado.").arg(column));
-    const bool numeric = value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
+    const bool numeric = value.typeId() == QMetaType::Int ||
+                         value.typeId() == QMetaType::LongLong ||
                          value.typeId() == QMetaType::Double;
     const QString text = numeric ? QString() : value.toString();
     for (int r = 0; r < m_data.rowCount(); ++r) {
@@ -418,12 +519,12 @@ void Dataset::saveToFile(const QString &column, const QString &path) const
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DbError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                          .arg(path, f.errorString()));
+        throw DbError(
+            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, f.errorString()));
     const QByteArray bytes = asBytes(column);
     if (f.write(bytes) != bytes.size())
-        throw DbError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                          .arg(path, f.errorString()));
+        throw DbError(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, f.errorString()));
 }
 
 // ---------------------------------------------------------------- Query
@@ -498,8 +599,8 @@ void Query::setBlobFromFile(const QString &name, const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
-                          .arg(path, f.errorString()));
+        throw DbError(
+            QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, f.errorString()));
     setBlob(name, f.readAll());
 }
 
@@ -589,7 +690,8 @@ void StoredProc::open()
         assignments << QStringLiteral("@%1=?").arg(p.first);
         values << p.second;
     }
-    const QString text = QStringLiteral("EXEC %1 %2").arg(m_name, assignments.join(QLatin1Char(',')));
+    const QString text =
+        QStringLiteral("EXEC %1 %2").arg(m_name, assignments.join(QLatin1Char(',')));
     ResultData data;
     runStatement(m_connection, text, text, values, m_timeout, true, &data);
     setResult(std::move(data));
