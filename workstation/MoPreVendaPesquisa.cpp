@@ -530,7 +530,11 @@ void TFrmPrincipalPreVenda::EdtConsultaChange()
             return;
     }
     PesquisaProdutos();
-    pintaSomenteLeitura(DBGrid1, true);
+    // Repainting the palette on every keystroke would restyle the grid each time.
+    if (!DBGrid1->property("pintadaInfo").toBool()) {
+        pintaSomenteLeitura(DBGrid1, true);
+        DBGrid1->setProperty("pintadaInfo", true);
+    }
 }
 
 void TFrmPrincipalPreVenda::RadioGroup1Click()

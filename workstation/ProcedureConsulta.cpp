@@ -443,6 +443,11 @@ public:
         return false;
     }
     sqlite3_stmt *st() const { return m_st; }
+    void reinicia()
+    {
+        sqlite3_reset(m_st);
+        sqlite3_clear_bindings(m_st);
+    }
 
 private:
     [[noreturn]] void falha() { throw data::DbError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
@@ -590,10 +595,13 @@ public:
         const bool vlAtacado = atacado(texto(p, "ATACADOVAREJO"));
         const auto arm = [&](Lista lista, const QString &selecao, bool contar,
                              bool comExclusao = true) {
-            QStringList c = condicoesFixas(d, lista);
+            // The filters typed come first: SQLite tests the conditions in the order written,
+            // and a pattern that fails spares the fixed tests on most rows.
+            QStringList fixas = condicoesFixas(d, lista);
             if (!comExclusao)
-                c.removeAt(1);
-            c << cond;
+                fixas.removeAt(1);
+            QStringList c = cond;
+            c << fixas;
             QString o = origem(d, lista, contar);
             if (lista == Lista::Promocao)
                 o.replace(QStringLiteral("INNER JOIN ItePromocao"),
@@ -620,6 +628,36 @@ public:
                          arm(Lista::Promocao,
                              QStringLiteral("count(DISTINCT P.cdProduto) AS d, count(*) AS n"),
                              true));
+            // A search no index narrows reads every product anyway. When it finds few, one pass
+            // collects the keys of what it found, in order, and the rows the grid shows are
+            // read by key, instead of a count and a second pass for the first page. When it
+            // finds many, the first page comes quickly by itself, so the pass stops early and
+            // the search is counted and paged as the others are.
+            m_porChaves = !seletivo;
+            if (m_porChaves) {
+                QStringList chaves, posicoes;
+                for (const QString &o : b->ordem)
+                    for (const Coluna &c : kColunas)
+                        if (QString::fromUtf8(c.nome) == o)
+                            chaves << expressao(c, Lista::Catalogo, vlAtacado);
+                for (int i = 0; i < chaves.size(); ++i)
+                    posicoes << QString::number(i + 1);
+                m_colunaChave = int(chaves.size());
+                chaves << QStringLiteral("P.cdProduto");
+                const QString k = chaves.join(QStringLiteral(", "));
+                m_chaves = arm(Lista::Catalogo, k + QStringLiteral(", NULL"), true) +
+                           QStringLiteral(" UNION ALL ") +
+                           arm(Lista::Promocao, k + QStringLiteral(", IP.rowid"), true) +
+                           QStringLiteral(" ORDER BY ") + posicoes.join(QStringLiteral(", ")) +
+                           QStringLiteral(" LIMIT %1").arg(kMaximoDeChaves + 1);
+                m_linhaCatalogo = QStringLiteral("SELECT %1 FROM %2 WHERE P.cdProduto = ?1")
+                                      .arg(colunasDe(d, Lista::Catalogo, vlAtacado),
+                                           origem(d, Lista::Catalogo, false));
+                m_linhaPromocao =
+                    QStringLiteral("SELECT %1 FROM %2 WHERE P.cdProduto = ?1 AND IP.rowid = ?2")
+                        .arg(colunasDe(d, Lista::Promocao, vlAtacado),
+                             origem(d, Lista::Promocao, false));
+            }
         }
     }
 
@@ -632,6 +670,11 @@ public:
             return r;
         r.contagem = m_contagem;
         r.pagina = paginada();
+        if (m_porChaves) {
+            r.chaves = m_chaves;
+            r.linhaCatalogo = m_linhaCatalogo;
+            r.linhaPromocao = m_linhaPromocao;
+        }
         for (const Segmento &s : m_segmentos)
             r.valores << valores(s);
         return r;
@@ -641,6 +684,13 @@ public:
     {
         if (m_vazio)
             return 0;
+        if (m_porChaves) {
+            leChaves();
+            if (m_listaChaves.size() <= size_t(kMaximoDeChaves))
+                return qint64(m_listaChaves.size());
+            m_porChaves = false;
+            m_listaChaves.clear();
+        }
         qint64 total = 0;
         for (Segmento &s : m_segmentos) {
             if (s.linhas < 0) {
@@ -660,7 +710,26 @@ public:
             return;
         const bool todas = quantos < 0;
         if (!todas)
-            conta(); // the segment sizes place the window
+            conta(); // decides between keys and pages, and places the window
+        if (m_porChaves && !todas) {
+            Comando catalogo(db(), m_linhaCatalogo), promocao(db(), m_linhaPromocao);
+            const qint64 fim = std::min<qint64>(inicio + quantos, qint64(m_listaChaves.size()));
+            const int n = int(m_colunas.size());
+            for (qint64 i = inicio; i < fim; ++i) {
+                const auto &[codigo, promocaoLinha] = m_listaChaves[size_t(i)];
+                Comando &c = promocaoLinha < 0 ? catalogo : promocao;
+                c.reinicia();
+                c.liga({codigo, promocaoLinha});
+                if (c.passo()) {
+                    for (int k = 0; k < n; ++k)
+                        out.appendCell(valorSqlite(c.st(), k));
+                } else { // gone since the search: keep the row count the grid was told
+                    for (int k = 0; k < n; ++k)
+                        out.appendCell(QVariant());
+                }
+            }
+            return;
+        }
         qint64 antes = 0;
         for (Segmento &s : m_segmentos) {
             if (!todas && antes + s.linhas <= inicio) {
@@ -710,6 +779,21 @@ private:
         return v;
     }
 
+    void leChaves()
+    {
+        if (m_chavesLidas)
+            return;
+        Comando c(db(), m_chaves);
+        c.liga(m_valores);
+        while (c.passo())
+            m_listaChaves.emplace_back(
+                sqlite3_column_int64(c.st(), m_colunaChave),
+                sqlite3_column_type(c.st(), m_colunaChave + 1) == SQLITE_NULL
+                    ? qint64(-1)
+                    : qint64(sqlite3_column_int64(c.st(), m_colunaChave + 1)));
+        m_chavesLidas = true;
+    }
+
     qint64 maiorCodigo() const
     {
         Comando c(db(), QStringLiteral("SELECT max(cdProduto) FROM Produto"));
@@ -721,7 +805,13 @@ private:
     QVariantList m_valores;
     std::vector<Segmento> m_segmentos;
     QString m_selecao, m_contagem;
+    static constexpr int kMaximoDeChaves = 2000;
     bool m_vazio = false;
+    bool m_porChaves = false;
+    bool m_chavesLidas = false;
+    int m_colunaChave = 0;
+    QString m_chaves, m_linhaCatalogo, m_linhaPromocao;
+    std::vector<std::pair<qint64, qint64>> m_listaChaves; // code, promotion row or -1
 };
 
 QString textoProcedureConsulta()

@@ -23,12 +23,15 @@ class CursorConsulta;
 
 // The statements the embedded store runs for one search, to measure them apart from the
 // program: the count, then a page (its last two values are LIMIT and OFFSET). One value list
-// per segment (a code prefix reads one key range per segment).
+// per segment (a code prefix reads one key range per segment). A search no index narrows
+// instead collects its keys in one pass (chaves) and reads each shown row by key (code, and
+// the promotion row for linhaPromocao).
 struct SqlConsultaEmbutida
 {
     QString contagem;
     QString pagina;
     QList<QVariantList> valores;
+    QString chaves, linhaCatalogo, linhaPromocao;
 };
 SqlConsultaEmbutida sqlConsultaEmbutida(data::Connection &connection,
                                         const data::ProcedureParams &params);
