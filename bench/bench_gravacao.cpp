@@ -36,8 +36,9 @@ void preencheDevolucao(TFrmPrincipalPreVenda &w, int rodada, const QString &vend
         w.RgOpcoes->setItemIndex(0);
     }
     w.EdtLancto->setText(QStringLiteral("9%1").arg(rodada, 5, 10, QLatin1Char('0')));
-    w.EdtCdCliente->setText(QStringLiteral("121"));
+    // The name first: a name not in the customer list clears the code.
     w.CbxCliente->setEditText(QStringLiteral("CLIENTE DE MEDICAO"));
+    w.EdtCdCliente->setText(QStringLiteral("121"));
     w.CbxNome->setEditText(vendedor);
     w.EdtCdNome->setText(QStringLiteral("1"));
     w.EdtTotal->setText(QStringLiteral("1275,00"));

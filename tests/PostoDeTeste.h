@@ -85,8 +85,8 @@ public:
                    const QString &total, bool credito, const QString &obs = QString())
     {
         w->EdtLancto->setText(lancamento);
+        w->CbxCliente->setEditText(nomeCliente); // before the code, which a change may clear
         w->EdtCdCliente->setText(QString::number(cliente));
-        w->CbxCliente->setEditText(nomeCliente);
         w->EdtEndereco->setText(QStringLiteral("RUA LARANJEIRAS"));
         w->CbxNome->setEditText(QStringLiteral("JOÃO CARLOS SANTOS")); // seller 3
         w->EdtCdNome->setText(QStringLiteral("3"));

@@ -444,6 +444,64 @@ private Q_SLOTS:
         QCOMPARE(p.w->sgConsultaTipoArtigo->RowCount(), 2);
         QVERIFY(p.w->sgConsultaTipoArtigo->Cells(1, 1).isEmpty());
     }
+
+    // A reprint works on a movement loaded for a change and writes nothing to the store.
+    void reprint_data()
+    {
+        QTest::addColumn<QString>("instalacao");
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("vStatus");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<bool>("impresso");
+        const QStringList digite{QStringLiteral("Digite o lançamento que deseja reimprimir.")};
+        QTest::newRow("empty number") << "TRIMOTO"
+                                      << ""
+                                      << "G" << digite << false;
+        QTest::newRow("no movement loaded") << "TRIMOTO"
+                                            << "000105"
+                                            << "" << digite << false;
+        QTest::newRow("TRIMOTO at once") << "TRIMOTO"
+                                         << "000105"
+                                         << "G" << QStringList{} << true;
+        QTest::newRow("MARVI gets the operation voucher, not the credit order")
+            << "MARVI"
+            << "000105"
+            << "G" << QStringList{QStringLiteral("Deseja imprimir esse lancamento?")} << true;
+    }
+
+    void reprint()
+    {
+        QFETCH(QString, instalacao);
+        QFETCH(QString, numero);
+        QFETCH(QString, vStatus);
+        QFETCH(QStringList, mensagens);
+        QFETCH(bool, impresso);
+        PostoDeTeste &p = posto();
+        p.executa(QStringLiteral("insert into Lancto (dsLancamento,cdPessoa,dsStatus,cdTipo) "
+                                 "values ('000105',121,'G',14)"));
+        p.executa(QStringLiteral("insert into IteLcto (dsLancamento,cdPessoa,dsStatus,cdIteLcto,"
+                                 "cdProduto,nrQtd,vlUnitario) values ('000105',121,'G',1,10,2,"
+                                 "14.9)"));
+        QFile bat(m_dir.filePath(QStringLiteral("Print.bat")));
+        QVERIFY(bat.open(QIODevice::WriteOnly));
+        bat.close();
+        Sessao().vInstalacao = instalacao;
+        Sessao().vImpressaoTexto = QStringLiteral("S");
+        p.operacao(5);
+        p.w->vStatus = vStatus;
+        p.cabecalho(numero, 121, QStringLiteral("PREFEITURA DE ITABAIANA"), QStringLiteral("29,80"),
+                    true);
+        const QStringList antes = p.retrato();
+        p.w->btnReimprimirClick();
+        QCOMPARE(p.textos(), mensagens);
+        QCOMPARE(p.retrato(), antes);
+        const QStringList texto = leArquivo(m_dir.filePath(QStringLiteral("Texto.txt")));
+        QCOMPARE(!texto.isEmpty(), impresso);
+        if (impresso) {
+            QCOMPARE(texto.at(4), QStringLiteral("             **DEVOLUÇÃO**"));
+            QVERIFY(texto.contains(QStringLiteral("Qtd itens: 1               Total:  29,80")));
+        }
+    }
 };
 
 TREVALIA_TEST_MAIN(TstComprovantes)
