@@ -425,6 +425,7 @@ void TFrmPrincipalPreVenda::SBF5Click()
 
 void TFrmPrincipalPreVenda::EdtLanctoExit()
 {
+    vNumeroVenda.clear();
     LimpaItens();
     for (QLineEdit *e : {EdtSubTotal, EdtDesconto, EdtTotal, edtQtdTotal, EdtQtd})
         e->setText(QStringLiteral("0,00"));
@@ -691,6 +692,9 @@ void TFrmPrincipalPreVenda::BtnLocalizarClick()
         return;
     EdtLancto->setText(numero.toUpper());
     EdtLanctoExit();
+    // The field is about to show the next sequence number; the sale's items and limits still
+    // belong to the number typed here.
+    vNumeroVenda = numero.toUpper();
     if (instalacaoNumerada(Sessao().vInstalacao.toUpper()))
         defineNumero(leProximoNumero(false));
 }

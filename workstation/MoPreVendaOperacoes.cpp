@@ -79,6 +79,7 @@ void TFrmPrincipalPreVenda::RgOpcoesClick()
 
 void TFrmPrincipalPreVenda::Limpar_Tela()
 {
+    vNumeroVenda.clear();
     EdtConsulta->clear();
     EdtLancto->clear();
     // The search result is replaced by the search at the end.
