@@ -22,6 +22,15 @@ struct PessoaDaLista
     QString uf;
 };
 
+// The rows of one people list with their look-ups by name and by code, built once when the
+// list is read and shared by every fill of the box that reuses it.
+struct PessoasLidas
+{
+    std::vector<PessoaDaLista> pessoas;
+    QHash<QString, int> porNome;   // first row with the name
+    QHash<QString, int> porCodigo; // first row with the code
+};
+
 // The customer or supplier list behind the customer box. A store has tens of thousands of
 // customers: the rows are read once into plain vectors and shown through a model, so filling
 // the box is one model reset instead of one item insertion per person, and looking a person up
@@ -30,7 +39,7 @@ class ListaPessoas : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    using Linhas = std::shared_ptr<const std::vector<PessoaDaLista>>;
+    using Linhas = std::shared_ptr<const PessoasLidas>;
 
     explicit ListaPessoas(QObject *parent = nullptr);
 
@@ -39,8 +48,8 @@ public:
     void define(Linhas linhas);
     Linhas linhas() const { return m_linhas; }
 
-    int tamanho() const { return m_linhas ? int(m_linhas->size()) : 0; }
-    const PessoaDaLista &pessoa(int linha) const { return m_linhas->at(size_t(linha)); }
+    int tamanho() const { return m_linhas ? int(m_linhas->pessoas.size()) : 0; }
+    const PessoaDaLista &pessoa(int linha) const { return m_linhas->pessoas.at(size_t(linha)); }
     // First row with exactly this name / code, or -1.
     int linhaDoNome(const QString &nome) const;
     int linhaDoCodigo(const QString &codigo) const;
@@ -49,13 +58,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    void indexa() const;
-
     Linhas m_linhas;
-    // Built on the first look-up after a fill; most fills are never searched by code.
-    mutable bool m_indexado = false;
-    mutable QHash<QString, int> m_porNome;
-    mutable QHash<QString, int> m_porCodigo;
 };
 
 } // namespace trevalia

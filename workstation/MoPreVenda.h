@@ -277,7 +277,7 @@ private:
     struct ListaLida
     {
         QString marca;
-        std::shared_ptr<const std::vector<PessoaDaLista>> linhas;
+        ListaPessoas::Linhas linhas;
     };
     QHash<QString, ListaLida> m_listasLidas;
 };
