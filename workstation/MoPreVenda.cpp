@@ -51,6 +51,9 @@ void pintaSomenteLeitura(QWidget *w, bool somenteLeitura)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, somenteLeitura ? kCorInfo : QColor(Qt::white));
     p.setColor(QPalette::Button, somenteLeitura ? kCorInfo : QColor(Qt::white));
+    // Read at arm's length: a disabled field's value stays dark on the information colour.
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x30, 0x30, 0x30));
     w->setPalette(p);
     if (auto *e = qobject_cast<QLineEdit *>(w))
         e->setReadOnly(somenteLeitura);
@@ -244,7 +247,8 @@ void TFrmPrincipalPreVenda::montaTela()
     auto *cab = new QGridLayout;
     cab->setHorizontalSpacing(8);
     cab->addWidget(RgOpcoes, 0, 0, 3, 1);
-    cab->addWidget(rotulo(c, QStringLiteral("Lançamento"), EdtLancto), 0, 1);
+    auto *rotuloLancto = rotulo(c, QStringLiteral("Lançamento"), EdtLancto);
+    cab->addWidget(rotuloLancto, 0, 1);
     auto *lanc = new QHBoxLayout;
     lanc->addWidget(EdtLancto);
     lanc->addWidget(BtnLocalizar);
@@ -332,6 +336,40 @@ void TFrmPrincipalPreVenda::montaTela()
         pintaSomenteLeitura(w, true);
     for (QWidget *w : std::initializer_list<QWidget *>{EdtTotal, EdtSubTotal, edtQtdTotal})
         pintaSomenteLeitura(w, true);
+
+    // Required fields: their captions stand out, so the user knows what posting will ask for.
+    for (QLabel *l : {rotuloLancto, Label29, LblCliente}) {
+        QFont negrito = l->font();
+        negrito.setBold(true);
+        l->setFont(negrito);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+        l->setPalette(p);
+        l->setToolTip(QStringLiteral("Campo obrigatório"));
+    }
+    CbxNome->setToolTip(QStringLiteral("Vendedor"));
+    CbxCliente->setToolTip(QStringLiteral("Cliente"));
+    DtLancto->setToolTip(QStringLiteral("Emissão"));
+    DTEntrada->setToolTip(QStringLiteral("Entrada"));
+    // The seller's name is typed in capitals, as the list holds it.
+    connect(CbxNome->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (t != t.toUpper()) {
+            QLineEdit *e = CbxNome->lineEdit();
+            const int pos = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(pos);
+        }
+    });
+    // Information colour for what the user cannot change, white for what he types.
+    for (QWidget *w : std::initializer_list<QWidget *>{DtLancto, DTEntrada, EdtDesc})
+        pintaSomenteLeitura(w, true);
+    for (QWidget *w : std::initializer_list<QWidget *>{EdtLancto, CbxNome, EdtCdNome, EdtObs,
+                                                       EdtConsulta, EdtQtd, EdtIpi, CbxCliente})
+        pintaSomenteLeitura(w, false);
+    QFont fonteTotal = EdtTotal->font();
+    fonteTotal.setBold(true);
+    fonteTotal.setPointSize(fonteTotal.pointSize() + 2);
+    EdtTotal->setFont(fonteTotal);
 
     connect(BtnSair, &QPushButton::clicked, this, &TFrmPrincipalPreVenda::BtnSairClick);
 }

@@ -532,6 +532,8 @@ void TFrmPrincipalPreVenda::carregaVenda()
     EdtCdNomeExit();
     EdtCdNome->setEnabled(false);
     CbxNome->setEnabled(false);
+    pintaSomenteLeitura(EdtCdNome, true);
+    pintaSomenteLeitura(CbxNome, true);
     vFiltroStatus = status;
 
     // Earlier returns and incoming warranties of this sale to this customer: the return's own

@@ -102,6 +102,8 @@ void TFrmPrincipalPreVenda::Limpar_Tela()
     EdtObs->clear();
     EdtCdNome->setEnabled(true);
     CbxNome->setEnabled(true);
+    pintaSomenteLeitura(EdtCdNome, false);
+    pintaSomenteLeitura(CbxNome, false);
     ProximoLancamento();
     PesquisaProdutos();
 }
