@@ -38,6 +38,13 @@ double mediana(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// Bytes in use on the heap, large blocks (mapped apart by malloc) included.
+size_t heapBytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 // CPU time of this thread: on a shared, busy machine it shows the cost without the waits.
 double cpuMs()
 {
@@ -173,8 +180,21 @@ int main(int argc, char *argv[])
         }
         DialogosDeTeste caixas; // answers the boxes of the operation switch and of mode 5
         defineDModulo(new TDModulo(qApp));
+        {
+            // The list alone: a window that only connects, then loads it.
+            TFrmPrincipalPreVenda so;
+            so.ConectaBanco();
+            const size_t h0 = heapBytes();
+            QElapsedTimer t;
+            t.start();
+            so.CarregaProdutos();
+            out << "CarregaProdutos numa janela vazia: " << ms(t.nsecsElapsed() / 1e6)
+                << " ms; a lista ocupa " << ms((double(heapBytes()) - double(h0)) / 1048576.0)
+                << " MB\n";
+            out.flush();
+        }
         auto *w = new TFrmPrincipalPreVenda;
-        const size_t heapAntes = mallinfo2().uordblks;
+        const size_t heapAntes = heapBytes();
         QElapsedTimer tCria;
         tCria.start();
         if (!w->cria())
@@ -189,7 +209,7 @@ int main(int argc, char *argv[])
         // ---- CarregaProdutos: time and memory of the list of 200,000 products. The heap
         // growth over the whole window creation is an upper bound for the list.
         {
-            const double mb = (double(mallinfo2().uordblks) - double(heapAntes)) / 1048576.0;
+            const double mb = (double(heapBytes()) - double(heapAntes)) / 1048576.0;
             std::vector<double> tempos;
             for (int i = 0; i < 3; ++i) {
                 QElapsedTimer t;

@@ -549,7 +549,7 @@ void TFrmPrincipalPreVenda::RadioGroup1Click()
                                 QString());
         }
         resposta = resposta.left(20);
-        // An empty answer means no specification filter.
+        // An empty answer means no filter on the product specification text.
         LblEspecificacao->setText(kEspecificacao + resposta);
         LblEspecificacao->setVisible(!resposta.isEmpty());
     } else {
