@@ -87,6 +87,8 @@ TFrmCancelamentoVenda::TFrmCancelamentoVenda(TFrmPrincipalPreVenda *principal)
     EdtSenha->setObjectName(QStringLiteral("EdtSenha"));
     EdtSenha->setMaxLength(8);
     EdtSenha->setEchoMode(QLineEdit::Password);
+    // Supervisors know the field by its asterisks, whatever the platform's own mask is.
+    EdtSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     EdtSenha->setToolTip(dica);
     LblSenha = new QLabel(QStringLiteral("Entre com a senha"), this);
     LblSenha->setFont(negrito);

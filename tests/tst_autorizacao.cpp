@@ -5,6 +5,8 @@
 #include "common/uFuncoesPadrao.h"
 #include "screens/CancelamentoVenda.h"
 
+#include <QStyle>
+
 using namespace trevalia;
 using namespace trevalia::teste;
 
@@ -51,12 +53,16 @@ private Q_SLOTS:
     {
         j.abre();
         QString banner;
-        const bool aberto = alterar([&banner](TFrmCancelamentoVenda *d) {
+        int mascara = 0;
+        const bool aberto = alterar([&banner, &mascara](TFrmCancelamentoVenda *d) {
             banner = d->LblMotivo->text();
+            mascara = d->EdtSenha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
+                                                      nullptr, d->EdtSenha);
             digita(d, QStringLiteral("ADMIN"), QStringLiteral("1234"));
         });
         QVERIFY(!aberto);
         QCOMPARE(banner, QStringLiteral("   <<<<    Alteração de devolução    >>>>"));
+        QCOMPARE(QChar(mascara), QLatin1Char('*'));
         QCOMPARE(j.w->RgOpcoes->ItemIndex(), 5);
         QVERIFY(j.w->isEnabled());
         QCOMPARE(j.w->LblCliente->text(), QStringLiteral("Cliente / Fornecedor"));

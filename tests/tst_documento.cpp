@@ -363,43 +363,47 @@ private Q_SLOTS:
     void customerByDocument_data()
     {
         QTest::addColumn<QString>("digitado");
+        QTest::addColumn<bool>("cancela");
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("mensagem");
         const QString cpf = loja::digitosCpf(QStringLiteral("529982247"));
         const QString cnpj = loja::digitosCnpj(QStringLiteral("112223330001"));
+        const QString naoAchou = QStringLiteral("Cliente não encontrado... Tente novamente!");
         QTest::newRow("CPF with dots and dash")
             << QStringLiteral("%1.%2.%3-%4")
                    .arg(cpf.mid(0, 3), cpf.mid(3, 3), cpf.mid(6, 3), cpf.mid(9, 2))
-            << "100"
+            << false << "100"
             << "";
         QTest::newRow("CNPJ with punctuation")
             << QStringLiteral("%1.%2.%3/%4-%5")
                    .arg(cnpj.mid(0, 2), cnpj.mid(2, 3), cnpj.mid(5, 3), cnpj.mid(8, 4),
                         cnpj.mid(12, 2))
-            << "120"
+            << false << "120"
             << "";
-        QTest::newRow("code") << "101"
-                              << "101"
+        QTest::newRow("code") << "101" << false << "101"
                               << "";
-        QTest::newRow("unknown CPF") << "111.111.111-11"
-                                     << ""
+        QTest::newRow("unknown CPF") << "111.111.111-11" << false << ""
                                      << "CPF não encontrado... Tente novamente!";
-        QTest::newRow("supplier code") << "200"
-                                       << ""
+        QTest::newRow("supplier code") << "200" << false << ""
                                        << "Código não encontrado... Tente novamente!";
-        QTest::newRow("six digits") << "123456"
-                                    << ""
-                                    << "Cliente não encontrado... Tente novamente!";
+        QTest::newRow("six digits") << "123456" << false << "" << naoAchou;
+        QTest::newRow("empty answer") << "" << false << "" << naoAchou;
+        // the box cancelled answers its empty default
+        QTest::newRow("cancelled") << "" << true << "" << naoAchou;
     }
 
     void customerByDocument()
     {
         QFETCH(QString, digitado);
+        QFETCH(bool, cancela);
         QFETCH(QString, codigo);
         QFETCH(QString, mensagem);
         j.abre();
         operacao(Qt::Key_F8);
-        j.d().digita(digitado);
+        if (cancela)
+            j.d().cancelaEntrada();
+        else
+            j.d().digita(digitado);
         j.w->SpeedButton1->click();
         QCOMPARE(j.textos(), mensagem.isEmpty() ? QStringList{} : QStringList{mensagem});
         QCOMPARE(j.w->EdtCdCliente->text(), codigo);

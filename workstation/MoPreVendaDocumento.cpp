@@ -292,15 +292,13 @@ void TFrmPrincipalPreVenda::VerificaAtacado()
 
 void TFrmPrincipalPreVenda::SpeedButton1Click()
 {
-    QString resposta;
+    // A cancelled box answers its empty default, which no document or code matches.
     NaoProcessaMsg();
-    const bool ok = InputQuery(
+    const QString resposta = InputBox(
         QStringLiteral("Localizar cliente"),
         QStringLiteral("Entre com o número do CPF/CNPJ ou código do cliente para pesquisa!"),
-        resposta);
+        QString());
     ProcessaMsg();
-    if (!ok)
-        return; // cancelled: nothing was asked for
 
     QString doc = resposta.left(20);
     for (const char *sinal : {".", ",", "-", "/", "\\"})
@@ -656,12 +654,10 @@ void TFrmPrincipalPreVenda::carregaAlteracao()
     int r = 1;
     for (q.first(); !q.eof(); q.next(), ++r) {
         const QString cdProduto = q.asString(QStringLiteral("cdProduto"));
-        QString nome;
-        if (ADOQryProdutos && ADOQryProdutos->isOpen() &&
-            ADOQryProdutos->locate(QStringLiteral("cdProduto"),
-                                   q.asInteger(QStringLiteral("cdProduto"))))
-            nome = ADOQryProdutos->asString(QStringLiteral("nmProduto"));
-        else // a product missing from the name list still has its own name
+        // The name the product list shows; a product missing from that list (no maker) still
+        // has its own name.
+        QString nome = nomeProduto(q.asInteger(QStringLiteral("cdProduto")));
+        if (nome.isEmpty())
             nome = q.asString(QStringLiteral("nmProduto"));
         const double qtd = q.asFloat(QStringLiteral("nrQtd"));
         const double unitario = q.asFloat(QStringLiteral("vlUnitario"));
