@@ -190,8 +190,12 @@ void gravaTexto(const QString &caminho, const QStringList &linhas)
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error(arquivo.errorString().toStdString());
-    const QByteArray bytes =
-        paraWindows1252(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    // Every line ends with its own break and the file with one more, the text the
+    // installations' print scripts have always been given.
+    QString texto;
+    for (const QString &linha : linhas)
+        texto += linha + QStringLiteral("\r\n");
+    const QByteArray bytes = paraWindows1252(texto + QStringLiteral("\r\n"));
     if (arquivo.write(bytes) != bytes.size() || !arquivo.flush())
         throw std::runtime_error(arquivo.errorString().toStdString());
 }

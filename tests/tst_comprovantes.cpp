@@ -47,8 +47,9 @@ class TstComprovantes : public QObject
         if (!f.open(QIODevice::ReadOnly))
             return {};
         QString texto = deWindows1252(f.readAll());
-        if (texto.endsWith(QLatin1String("\r\n")))
-            texto.chop(2);
+        // every line ends with a break, and the file with one more
+        if (texto.endsWith(QLatin1String("\r\n\r\n")))
+            texto.chop(4);
         return texto.split(QStringLiteral("\r\n"));
     }
 
@@ -315,7 +316,7 @@ private Q_SLOTS:
         gravaTexto(caminho, {QStringLiteral("DEVOLUÇÃO"), QStringLiteral(" ")});
         QFile f(caminho);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("DEVOLU\xC7\xC3O\r\n \r\n"));
+        QCOMPARE(f.readAll(), QByteArray("DEVOLU\xC7\xC3O\r\n \r\n\r\n"));
     }
 
     // After a posting: TRIMOTO prints the voucher at once; the text goes to Texto.txt and the
