@@ -170,6 +170,11 @@ private Q_SLOTS:
         // the credit swaps the two dates
         QCOMPARE(y.asDateTime(QStringLiteral("dtEmissao")).date(), QDate(2024, 5, 12));
         QCOMPARE(y.asDateTime(QStringLiteral("Dt_Efefiva_E_S")).date(), QDate(2024, 5, 10));
+        // blank fiscal fields of a credit are empty texts, not missing values
+        for (const char *vazio : {"CFOP_Estendido", "AIDF", "dsSerie", "Codigo_Municipio"}) {
+            QVERIFY2(!y.isNull(QLatin1String(vazio)), vazio);
+            QCOMPARE(y.asString(QLatin1String(vazio)), QString());
+        }
 
         data::Query pc(p.modulo->Conexao);
         pc.setSql(QStringLiteral("select * from Parcela where dsStatus = 'Y'"));

@@ -271,8 +271,9 @@ bool TFrmPrincipalPreVenda::GravaLancamento()
                  {"CALCULO", "VALOR", "BASE", "SUB", "VL", "FRETE", "IPI", "DESP", "COMISSAO"})
                 q.setFloat(QLatin1String(zero), 0.0);
             q.setFloat(QStringLiteral("PROD"), total);
+            // Blank, not missing: a null string would reach the server as NULL.
             for (const char *vazio : {"FOP", "VAL", "SERIE"})
-                q.setString(QLatin1String(vazio), QString());
+                q.setString(QLatin1String(vazio), QStringLiteral(""));
             q.setInteger(QStringLiteral("NOME"), cdVendedor);
             q.setInteger(QStringLiteral("dsFlag"), 1);
             q.execute();
