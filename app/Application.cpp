@@ -26,6 +26,7 @@ Inicio iniciaPrograma()
 
     auto *principal = new TFrmPrincipalPreVenda;
     principal->setAttribute(Qt::WA_DeleteOnClose);
+    principal->usaPreCarga(true);
     if (!principal->cria()) {
         principal->deleteLater();
         return inicio;

@@ -241,6 +241,8 @@ void TFrmPedeSenha::valida()
         l.imprimir = q.asString(QStringLiteral("dsImprimir"));
         l.baixa = q.asString(QStringLiteral("dsBaixa"));
     }
+    // The long lists read beside the login must be in place before the user gets in.
+    m_principal->aguardaPreCarga();
     m_principal->setEnabled(true);
 
     q.setSql(QStringLiteral("Select * From Configuracao WITH (NOLOCK)"));

@@ -42,7 +42,8 @@ int main(int argc, char *argv[])
     Aplicacao app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    QString loja = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("g.db"));
+    QString loja =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("g.db"));
     if (!QFile::exists(loja)) {
         out << "gerando loja (200000 produtos, 100000 clientes, 50000 vendas)..." << Qt::endl;
         QElapsedTimer t;
@@ -56,33 +57,51 @@ int main(int argc, char *argv[])
                   Criptografa(QStringLiteral("C"), data::ConnectionString::sqliteFor(loja)));
     DialogosDeTeste dialogos;
 
-    std::vector<double> inicio, login;
+    std::vector<double> inicio, listas, login, loginImediato;
     for (int rodada = 0; rodada < 7; ++rodada) {
-        Sessao() = TSessao{};
-        QElapsedTimer t;
-        t.start();
-        Inicio i = iniciaPrograma();
-        QCoreApplication::processEvents();
-        if (!i.login) {
-            out << "falha na abertura: " << dialogos->textos().join(QLatin1Char('|')) << Qt::endl;
-            return 1;
+        for (bool imediato : {false, true}) {
+            Sessao() = TSessao{};
+            QElapsedTimer t;
+            t.start();
+            Inicio i = iniciaPrograma();
+            QCoreApplication::processEvents();
+            if (!i.login) {
+                out << "falha na abertura: " << dialogos->textos().join(QLatin1Char('|'))
+                    << Qt::endl;
+                return 1;
+            }
+            if (!imediato)
+                inicio.push_back(t.nsecsElapsed() / 1e6);
+            i.login->editUsuario->setEditText(QStringLiteral("ADMIN"));
+            i.login->EditSenha->setText(QStringLiteral("1234"));
+            if (!imediato) {
+                // A person types the user and the password meanwhile.
+                while (i.principal->preCargaPendente())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                listas.push_back(t.nsecsElapsed() / 1e6);
+            }
+            QElapsedTimer l;
+            l.start();
+            i.login->BtnOkClick();
+            (imediato ? loginImediato : login).push_back(l.nsecsElapsed() / 1e6);
+            if (!i.principal->isEnabled()) {
+                out << "login recusado: " << dialogos->textos().join(QLatin1Char('|')) << Qt::endl;
+                return 1;
+            }
+            i.principal->encerraSemPerguntar();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            delete DModulo();
         }
-        inicio.push_back(t.nsecsElapsed() / 1e6);
-        i.login->editUsuario->setEditText(QStringLiteral("ADMIN"));
-        i.login->EditSenha->setText(QStringLiteral("1234"));
-        t.restart();
-        i.login->BtnOkClick();
-        login.push_back(t.nsecsElapsed() / 1e6);
-        if (!i.principal->isEnabled()) {
-            out << "login recusado: " << dialogos->textos().join(QLatin1Char('|')) << Qt::endl;
-            return 1;
-        }
-        i.principal->encerraSemPerguntar();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete DModulo();
     }
-    out << "abertura até o login pronto: mediana " << QString::number(mediana(inicio), 'f', 1)
-        << " ms (primeira " << QString::number(inicio.front(), 'f', 1) << " ms)" << Qt::endl;
-    out << "login: mediana " << QString::number(mediana(login), 'f', 1) << " ms" << Qt::endl;
+    const auto ms = [](double v) {
+        return QString::number(v, 'f', 1);
+    };
+    out << "abertura até o login pronto: mediana " << ms(mediana(inicio)) << " ms (primeira "
+        << ms(inicio.front()) << " ms)" << Qt::endl;
+    out << "listas de clientes e produtos prontas (lidas ao lado do login): mediana "
+        << ms(mediana(listas)) << " ms após a abertura" << Qt::endl;
+    out << "login com as listas prontas: mediana " << ms(mediana(login)) << " ms" << Qt::endl;
+    out << "login imediato (espera as listas): mediana " << ms(mediana(loginImediato)) << " ms"
+        << Qt::endl;
     return 0;
 }

@@ -572,7 +572,9 @@ void Query::setFloat(const QString &name, double value)
 
 void Query::setString(const QString &name, const QString &value)
 {
-    setValue(name, QVariant(value));
+    // An empty text is a text on both backends; only setNull sends NULL (the ODBC driver would
+    // send a null QString as NULL while SQLite stores '').
+    setValue(name, QVariant(value.isNull() ? QStringLiteral("") : value));
 }
 
 void Query::setDateTime(const QString &name, const QDateTime &value)

@@ -21,6 +21,7 @@
 namespace trevalia {
 
 class ListaProdutos;
+class PreCarga;
 class ModeloConsulta;
 class ResultadoConsulta;
 
@@ -124,6 +125,17 @@ public:
     // failed, connection lost, exit confirmed).
     void encerraSemPerguntar();
     static bool instalacaoNumerada(const QString &instalacao);
+    // At start-up, read the customer and product lists beside the login instead of before it
+    // (the real start-up asks for it; a window built directly reads them in its creation).
+    void usaPreCarga(bool usa) { m_usaPreCarga = usa; }
+    // Waits for those lists and puts them in place; the login calls it before letting the user in.
+    void aguardaPreCarga();
+    bool preCargaPendente() const { return m_preCarga != nullptr; }
+    // The people list of an operation whose list does not depend on a question (0 and 1), the
+    // mark that tells whether a list read earlier is still current, and keeping a list read.
+    static QString sqlPessoas(int operacao);
+    static QString marcaPessoas(data::Query &q);
+    void guardaListaLida(const QString &sql, const QString &marca, ListaPessoas::Linhas linhas);
 
     // ---- operations, keys and screen state (MoPreVendaOperacoes.cpp)
     void RgOpcoesClick();
@@ -248,6 +260,10 @@ private:
     bool m_loginCriado = false;
     bool m_mostrada = false;
     bool m_sairSemPerguntar = false;
+    bool m_usaPreCarga = false;
+    PreCarga *m_preCarga = nullptr;
+    bool m_pessoasPendentes = false;
+    void absorvePreCarga();
 
     // ---- product search and item grid
     std::shared_ptr<ListaProdutos> m_produtos; // shared_ptr: the type is complete only in its file

@@ -10,6 +10,7 @@
 #include "common/Teclado.h"
 #include "common/uFuncoesPadrao.h"
 #include "workstation/MoPreVenda.h"
+#include "workstation/PreCarga.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,9 +48,9 @@ QString leIni(const QString &arquivo, const QString &secao, const QString &chave
 
 bool TFrmPrincipalPreVenda::instalacaoNumerada(const QString &instalacao)
 {
-    static const QStringList numeradas = {QStringLiteral("KORALINDA"),
-                                          QStringLiteral("VEZOZAVIDIZIZA_"),
-                                          QStringLiteral("VOVARUVUZEZ214"), QStringLiteral("MARVI")};
+    static const QStringList numeradas = {
+        QStringLiteral("KORALINDA"), QStringLiteral("VEZOZAVIDIZIZA_"),
+        QStringLiteral("VOVARUVUZEZ214"), QStringLiteral("MARVI")};
     return numeradas.contains(instalacao);
 }
 
@@ -136,7 +137,8 @@ void TFrmPrincipalPreVenda::passosDeCriacao()
 
     const QString velbrix = QDir(pastaPrograma()).filePath(QStringLiteral("Velbrix.ini"));
     vAutopecas = leIni(velbrix, QStringLiteral("Autopecas"), QStringLiteral("Flag"));
-    vQtdPrint = leIni(velbrix, QStringLiteral("QTD_PRINT_PREVENDA"), QStringLiteral("Flag")).left(1);
+    vQtdPrint =
+        leIni(velbrix, QStringLiteral("QTD_PRINT_PREVENDA"), QStringLiteral("Flag")).left(1);
     s.vMatrizFilial = leIni(velbrix, QStringLiteral("MATRIZFILIAL"), QStringLiteral("flag"));
 
     {
@@ -150,8 +152,8 @@ void TFrmPrincipalPreVenda::passosDeCriacao()
         s.vEndereco = q.asString(QStringLiteral("dsEndereco"));
         q.asString(QStringLiteral("Campo_7"));
         q.asFloat(QStringLiteral("nrJurosDia"));
-        for (const char *c : {"dsEscolheProduto", "dsMudaPreco", "ImpPreVenda", "dsSenha1",
-                              "dsBloqAtrazo"})
+        for (const char *c :
+             {"dsEscolheProduto", "dsMudaPreco", "ImpPreVenda", "dsSenha1", "dsBloqAtrazo"})
             q.asString(QLatin1String(c));
         vLimiteCredito = q.asFloat(QStringLiteral("nrLimiteCredito"));
         q.asString(QStringLiteral("dsChequeDev"));
@@ -173,18 +175,22 @@ void TFrmPrincipalPreVenda::passosDeCriacao()
         q.setSql(QStringLiteral("Select CONVERT(CHAR(10),GETDATE(),8) as data"));
         q.open();
         s.vHoraServidor = q.asString(QStringLiteral("data"));
-        SystemDateTime(QDate::fromString(s.vDataServidor, QStringLiteral("dd/MM/yyyy")),
-                       QTime::fromString(s.vHoraServidor.texto().trimmed(),
-                                         QStringLiteral("HH:mm:ss")));
+        SystemDateTime(
+            QDate::fromString(s.vDataServidor, QStringLiteral("dd/MM/yyyy")),
+            QTime::fromString(s.vHoraServidor.texto().trimmed(), QStringLiteral("HH:mm:ss")));
     }
 
-    const QStringList titulos = {QStringLiteral("Código"),     QStringLiteral("Descrição"),
-                                 QStringLiteral("Qtd"),        QStringLiteral("P.Venda"),
-                                 QStringLiteral("Total"),      QStringLiteral("Referência"),
-                                 QStringLiteral("Ipi (%)"),    QStringLiteral("Salvo")};
+    const QStringList titulos = {QStringLiteral("Código"),  QStringLiteral("Descrição"),
+                                 QStringLiteral("Qtd"),     QStringLiteral("P.Venda"),
+                                 QStringLiteral("Total"),   QStringLiteral("Referência"),
+                                 QStringLiteral("Ipi (%)"), QStringLiteral("Salvo")};
     for (int i = 0; i < titulos.size(); ++i)
         SgDados->setCells(i, 0, titulos.at(i));
 
+    if (m_usaPreCarga) {
+        m_preCarga = new PreCarga(conexao.connectionString(), sqlPessoas(0), this);
+        connect(m_preCarga, &PreCarga::concluida, this, &TFrmPrincipalPreVenda::absorvePreCarga);
+    }
     CarregaClientes();
 
     {
@@ -233,6 +239,32 @@ void TFrmPrincipalPreVenda::passosDeCriacao()
     const QDate hoje = QDate::fromString(s.vDataServidor, QStringLiteral("dd/MM/yyyy"));
     DtLancto->setDate(hoje);
     DTEntrada->setDate(hoje);
+}
+
+void TFrmPrincipalPreVenda::absorvePreCarga()
+{
+    if (!m_preCarga)
+        return;
+    PreCarga *carga = m_preCarga;
+    m_preCarga = nullptr;
+    carga->aguarda();
+    if (carga->erro.isEmpty()) {
+        guardaListaLida(carga->sqlPessoas(), carga->marcaPessoas, carga->pessoas);
+        m_produtos = carga->produtos;
+    } else {
+        // Read them here instead; a failure now reaches the error box like any other.
+        m_produtos = leListaProdutos(DModulo()->Conexao);
+    }
+    carga->deleteLater();
+    if (m_pessoasPendentes) {
+        m_pessoasPendentes = false;
+        CarregaClientes();
+    }
+}
+
+void TFrmPrincipalPreVenda::aguardaPreCarga()
+{
+    absorvePreCarga();
 }
 
 void TFrmPrincipalPreVenda::showEvent(QShowEvent *event)

@@ -6,6 +6,7 @@
 #include "common/uFuncoesPadrao.h"
 #include "workstation/FormSelecionaVenda.h"
 #include "workstation/MoPreVenda.h"
+#include "workstation/PreCarga.h"
 #include "workstation/Protegido.h"
 
 #include <QAbstractItemView>
@@ -159,6 +160,29 @@ void TFrmPrincipalPreVenda::conectaDocumento()
 
 // ------------------------------------------------------------------ people chooser
 
+QString TFrmPrincipalPreVenda::sqlPessoas(int operacao)
+{
+    return operacao <= 1 ? kClientes : QString();
+}
+
+QString TFrmPrincipalPreVenda::marcaPessoas(data::Query &q)
+{
+    q.setSql(QStringLiteral("Select count(*) as Qtd, max(cdPessoa) as Ultimo, max(dtAlteracao) "
+                            "as Alterado From Pessoa WITH (NOLOCK)"));
+    q.open();
+    const QString marca = q.asString(QStringLiteral("Qtd")) + QLatin1Char('|') +
+                          q.asString(QStringLiteral("Ultimo")) + QLatin1Char('|') +
+                          q.asString(QStringLiteral("Alterado"));
+    q.close();
+    return marca;
+}
+
+void TFrmPrincipalPreVenda::guardaListaLida(const QString &sql, const QString &marca,
+                                            ListaPessoas::Linhas linhas)
+{
+    m_listasLidas.insert(sql, ListaLida{marca, std::move(linhas)});
+}
+
 void TFrmPrincipalPreVenda::CarregaClientes()
 {
     const int op = RgOpcoes->ItemIndex();
@@ -191,14 +215,17 @@ void TFrmPrincipalPreVenda::CarregaClientes()
     // Reading a store's whole customer list takes about a second; the lists already read are
     // reused as long as nobody has been added or changed since (same count, same highest code,
     // same latest change date). "&Atualiza" always reads them again.
+    // At start-up the first list is being read beside the login; it is shown when it arrives.
+    if (m_preCarga && sql == m_preCarga->sqlPessoas()) {
+        m_pessoasPendentes = true;
+        const QSignalBlocker bloqueio(CbxCliente);
+        CbxCliente->setCurrentIndex(-1);
+        CbxCliente->setEditText(QString());
+        EdtCdCliente->clear();
+        return;
+    }
     data::Query q(DModulo()->Conexao);
-    q.setSql(QStringLiteral("Select count(*) as Qtd, max(cdPessoa) as Ultimo, max(dtAlteracao) "
-                            "as Alterado From Pessoa WITH (NOLOCK)"));
-    q.open();
-    const QString marca = q.asString(QStringLiteral("Qtd")) + QLatin1Char('|') +
-                          q.asString(QStringLiteral("Ultimo")) + QLatin1Char('|') +
-                          q.asString(QStringLiteral("Alterado"));
-    q.close();
+    const QString marca = marcaPessoas(q);
     auto lida = m_listasLidas.constFind(sql);
     ListaPessoas::Linhas linhas;
     if (lida != m_listasLidas.constEnd() && lida->marca == marca) {

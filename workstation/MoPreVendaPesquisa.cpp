@@ -6,6 +6,7 @@
 #include "common/uFuncoesPadrao.h"
 #include "data/SqlDialect.h"
 #include "workstation/MoPreVenda.h"
+#include "workstation/PreCarga.h"
 #include "workstation/ProcedureConsulta.h"
 
 #include <QAbstractTableModel>
@@ -384,22 +385,20 @@ void TFrmPrincipalPreVenda::conectaPesquisa()
                 [this] { Atualizalistadeprodutos1Click(); });
 }
 
-void TFrmPrincipalPreVenda::CarregaProdutos()
-{
-    data::Connection &conexao = DModulo()->Conexao;
-    const QString sql = QStringLiteral(
-        "Select P.nmProduto,P.cdProduto,P.cdFabricante,P.vlPreco,P.nrQtdReal,P.dsUnidade, "
-        "W.nmPessoa From Produto as P WITH (NOLOCK) Inner Join Pessoa as W WITH (NOLOCK) ON "
-        "P.cdPessoa_1 = W.cdPessoa Order By P.nmProduto");
-    // The statement stays at hand as the list's source; its rows live in the compact list.
-    ADOQryProdutos = std::make_unique<data::Query>(conexao);
-    ADOQryProdutos->setSql(sql);
+namespace {
+const QString kListaProdutos = QStringLiteral(
+    "Select P.nmProduto,P.cdProduto,P.cdFabricante,P.vlPreco,P.nrQtdReal,P.dsUnidade, "
+    "W.nmPessoa From Produto as P WITH (NOLOCK) Inner Join Pessoa as W WITH (NOLOCK) ON "
+    "P.cdPessoa_1 = W.cdPessoa Order By P.nmProduto");
+} // namespace
 
+std::shared_ptr<ListaProdutos> leListaProdutos(data::Connection &conexao)
+{
     auto lista = std::make_shared<ListaProdutos>();
     if (auto *db = static_cast<sqlite3 *>(conexao.sqliteHandle())) {
         // Read straight from the store, so the 200,000 rows never exist as a result set.
-        data::Connection::runStatementHook(sql);
-        const QByteArray texto = data::SqlDialect::toSqlite(sql).toUtf8();
+        data::Connection::runStatementHook(kListaProdutos);
+        const QByteArray texto = data::SqlDialect::toSqlite(kListaProdutos).toUtf8();
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, nullptr) != SQLITE_OK)
             throw data::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
@@ -416,20 +415,32 @@ void TFrmPrincipalPreVenda::CarregaProdutos()
         if (rc != SQLITE_DONE)
             throw data::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
     } else {
-        ADOQryProdutos->open();
-        lista->reserva(ADOQryProdutos->recordCount());
-        for (; !ADOQryProdutos->eof(); ADOQryProdutos->next())
-            lista->adiciona(ADOQryProdutos->asInteger(QStringLiteral("cdProduto")),
-                            ADOQryProdutos->asString(QStringLiteral("nmProduto")).toUtf8(),
-                            ADOQryProdutos->asString(QStringLiteral("cdFabricante")).toUtf8(),
-                            ADOQryProdutos->asFloat(QStringLiteral("vlPreco")),
-                            ADOQryProdutos->asFloat(QStringLiteral("nrQtdReal")),
-                            ADOQryProdutos->asString(QStringLiteral("dsUnidade")).toUtf8(),
-                            ADOQryProdutos->asString(QStringLiteral("nmPessoa")).toUtf8());
-        ADOQryProdutos->close();
+        data::Query q(conexao);
+        q.setSql(kListaProdutos);
+        q.open();
+        lista->reserva(q.recordCount());
+        for (; !q.eof(); q.next())
+            lista->adiciona(q.asInteger(QStringLiteral("cdProduto")),
+                            q.asString(QStringLiteral("nmProduto")).toUtf8(),
+                            q.asString(QStringLiteral("cdFabricante")).toUtf8(),
+                            q.asFloat(QStringLiteral("vlPreco")),
+                            q.asFloat(QStringLiteral("nrQtdReal")),
+                            q.asString(QStringLiteral("dsUnidade")).toUtf8(),
+                            q.asString(QStringLiteral("nmPessoa")).toUtf8());
     }
     lista->fecha();
-    m_produtos = std::move(lista);
+    return lista;
+}
+
+void TFrmPrincipalPreVenda::CarregaProdutos()
+{
+    data::Connection &conexao = DModulo()->Conexao;
+    // The statement stays at hand as the list's source; its rows live in the compact list.
+    ADOQryProdutos = std::make_unique<data::Query>(conexao);
+    ADOQryProdutos->setSql(kListaProdutos);
+    // At start-up the list is being read beside the login; it arrives with the customer list.
+    if (!m_preCarga)
+        m_produtos = leListaProdutos(conexao);
 
     for (QLineEdit *e : {EdtQtd, EdtIpi, EdtPreco, EdtDesc, EdtDescUnit})
         e->setText(QStringLiteral("0,00"));

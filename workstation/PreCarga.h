@@ -1,0 +1,52 @@
+#pragma once
+
+#include "workstation/ListaPessoas.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace data {
+class Connection;
+}
+
+namespace trevalia {
+
+class ListaProdutos;
+
+// The product name list, read in one pass (defined with the search panel).
+std::shared_ptr<ListaProdutos> leListaProdutos(data::Connection &conexao);
+
+// Reads the two long lists of the start-up (the customer list of the first operation and the
+// product name list) on a connection of its own while the login is on screen, so that a store
+// with a hundred thousand customers does not keep the login waiting.
+class PreCarga : public QObject
+{
+    Q_OBJECT
+public:
+    PreCarga(const QString &connectionString, const QString &sqlPessoas, QObject *parent = nullptr);
+    ~PreCarga() override;
+
+    // Blocks until the reading is over.
+    void aguarda();
+
+    // Valid once concluida() was emitted or aguarda() returned. An empty erro means success.
+    const QString &sqlPessoas() const { return m_sqlPessoas; }
+    QString marcaPessoas;
+    ListaPessoas::Linhas pessoas;
+    std::shared_ptr<ListaProdutos> produtos;
+    QString erro;
+
+Q_SIGNALS:
+    void concluida(); // queued to the window's thread
+
+private:
+    void le(const QString &connectionString);
+
+    QString m_sqlPessoas;
+    std::thread m_leitor;
+};
+
+} // namespace trevalia
