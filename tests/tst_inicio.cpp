@@ -120,6 +120,10 @@ private Q_SLOTS:
         entra(QStringLiteral("ADMIN"), QStringLiteral("1234"));
         QTRY_VERIFY(w->isEnabled());
         QCOMPARE(w->LblLogado->text(), QStringLiteral("Logado por: ADMIN"));
+        // the lists read beside the login are in place once the user is in
+        QVERIFY(!w->preCargaPendente());
+        QVERIFY(w->CbxCliente->count() > 0);
+        QVERIFY(!w->nomeProduto(1).isEmpty());
         QVERIFY(!Sessao().vcdUsuario.isEmpty());
         QCOMPARE(Sessao().vTurno.texto(), QStringLiteral("1"));
         QCOMPARE(Sessao().vPermissoes[0].tag.isEmpty(), false);

@@ -430,19 +430,9 @@ void TFrmPrincipalPreVenda::montaMenu()
         {Help1, 0}, {Alterar1, 1}, {CdigoAdicional1, 2}, {Produtossimilares1, 3}, {Alterar, 5}};
     for (const auto &[acao, op] : operacoes)
         connect(acao, &QAction::triggered, this, [this, op = op] { RgOpcoes->setItemIndex(op); });
-    const std::pair<QAction *, int> modos[] = {
-        {Banese1, 0}, {HiperCard1, 1}, {VisaNet1, 2}, {AmericanExpress1, 3}};
-    for (const auto &[acao, modo] : modos)
-        connect(acao, &QAction::triggered, this,
-                [this, modo = modo] { RadioGroup1->setItemIndex(modo); });
+    // The search-mode entries and Ctrl+F5 belong to the search panel (conectaPesquisa).
     // Posting is the confirm button's own click.
     connect(Alteraquantidade1, &QAction::triggered, BtnConfirmar, &QPushButton::click);
-    connect(Atualizalistadeprodutos1, &QAction::triggered, this, [this] {
-        protegido([this] {
-            PesquisaProdutos();
-            CarregaProdutos();
-        });
-    });
 }
 
 namespace {
