@@ -139,11 +139,11 @@ private Q_SLOTS:
         QTest::newRow("contains") << v + "OPCAO=1;NMPRODUTO2=ACRÍLICA"
                                   << "22,23"
                                   << "349/299";
-        QTest::newRow("contains plus the product specification text")
+        QTest::newRow("contains plus the product detail text")
             << v + "OPCAO=1;NMPRODUTO2=ACRÍLICA;DSREFERENCIA=PROFISSIONAL"
             << "22,23"
             << "349/299";
-        QTest::newRow("product specification text not found")
+        QTest::newRow("product detail text not found")
             << v + "OPCAO=1;NMPRODUTO2=ACRÍLICA;DSREFERENCIA=ECONÔMICA"
             << ""
             << "";
@@ -317,7 +317,7 @@ private Q_SLOTS:
     {
         abreJanela();
         m_w->RgOpcoes->setItemIndex(2);
-        // The answer is cut to 20 characters, which here still match every product specification
+        // The answer is cut to 20 characters, which here still match every product detail text
         // text.
         (*m_dlg)->digita(QStringLiteral("- LINHA PROFISSIONALZZZ"));
         digita(5, QStringLiteral("BRANCA"));

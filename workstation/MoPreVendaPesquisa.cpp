@@ -560,7 +560,7 @@ void TFrmPrincipalPreVenda::RadioGroup1Click()
                                 QString());
         }
         resposta = resposta.left(20);
-        // An empty answer means no filter on the product specification text.
+        // An empty answer means no filter on the product detail text (dsEspecificacao).
         LblEspecificacao->setText(kEspecificacao + resposta);
         LblEspecificacao->setVisible(!resposta.isEmpty());
     } else {
