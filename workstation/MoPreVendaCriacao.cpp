@@ -248,14 +248,13 @@ void TFrmPrincipalPreVenda::absorvePreCarga()
     PreCarga *carga = m_preCarga;
     m_preCarga = nullptr;
     carga->aguarda();
-    if (carga->erro.isEmpty()) {
+    // A list the readers could not get is read here instead (CarregaClientes reads the people
+    // list itself); a failure now reaches the error box like any other.
+    if (carga->pessoas)
         guardaListaLida(carga->sqlPessoas(), carga->marcaPessoas, carga->pessoas);
-        m_produtos = carga->produtos;
-    } else {
-        // Read them here instead; a failure now reaches the error box like any other.
-        m_produtos = leListaProdutos(DModulo()->Conexao);
-    }
+    std::shared_ptr<ListaProdutos> produtos = carga->produtos;
     carga->deleteLater();
+    m_produtos = produtos ? std::move(produtos) : leListaProdutos(DModulo()->Conexao);
     if (m_pessoasPendentes) {
         m_pessoasPendentes = false;
         CarregaClientes();

@@ -9,7 +9,21 @@ namespace trevalia {
 PreCarga::PreCarga(const QString &connectionString, const QString &sqlPessoas, QObject *parent)
     : QObject(parent), m_sqlPessoas(sqlPessoas)
 {
-    m_leitor = std::thread([this, connectionString] { le(connectionString); });
+    // Two readers, each on its own connection: the machine's cores are idle while the user
+    // types the login.
+    m_leitorPessoas = std::thread([this, connectionString] {
+        le(connectionString, [this](data::Connection &conexao) {
+            data::Query q(conexao);
+            marcaPessoas = TFrmPrincipalPreVenda::marcaPessoas(q);
+            q.setSql(m_sqlPessoas);
+            q.open();
+            pessoas = ListaPessoas::le(q);
+        });
+    });
+    m_leitorProdutos = std::thread([this, connectionString] {
+        le(connectionString,
+           [this](data::Connection &conexao) { produtos = leListaProdutos(conexao); });
+    });
 }
 
 PreCarga::~PreCarga()
@@ -19,29 +33,25 @@ PreCarga::~PreCarga()
 
 void PreCarga::aguarda()
 {
-    if (m_leitor.joinable())
-        m_leitor.join();
+    if (m_leitorPessoas.joinable())
+        m_leitorPessoas.join();
+    if (m_leitorProdutos.joinable())
+        m_leitorProdutos.join();
 }
 
-void PreCarga::le(const QString &connectionString)
+template <typename Fn> void PreCarga::le(const QString &connectionString, Fn leitura)
 {
     try {
         data::Connection conexao;
         conexao.setConnectionString(connectionString);
         conexao.open();
-        data::Query q(conexao);
-        marcaPessoas = TFrmPrincipalPreVenda::marcaPessoas(q);
-        q.setSql(m_sqlPessoas);
-        q.open();
-        pessoas = ListaPessoas::le(q);
-        q.close();
-        produtos = leListaProdutos(conexao);
+        leitura(conexao);
     } catch (const std::exception &e) {
+        std::lock_guard lock(m_erroMutex);
         erro = QString::fromUtf8(e.what());
-        pessoas.reset();
-        produtos.reset();
     }
-    QMetaObject::invokeMethod(this, &PreCarga::concluida, Qt::QueuedConnection);
+    if (--m_faltam == 0)
+        QMetaObject::invokeMethod(this, &PreCarga::concluida, Qt::QueuedConnection);
 }
 
 } // namespace trevalia

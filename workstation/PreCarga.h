@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -43,10 +44,13 @@ Q_SIGNALS:
     void concluida(); // queued to the window's thread
 
 private:
-    void le(const QString &connectionString);
+    template <typename Fn> void le(const QString &connectionString, Fn leitura);
 
     QString m_sqlPessoas;
-    std::thread m_leitor;
+    std::mutex m_erroMutex;
+    std::atomic<int> m_faltam{2};
+    std::thread m_leitorPessoas;
+    std::thread m_leitorProdutos;
 };
 
 } // namespace trevalia
