@@ -94,6 +94,16 @@ int main(int argc, char *argv[])
         if (!dialogos->mostradas.isEmpty())
             throw std::runtime_error(dialogos->mostradas.first().texto.toStdString());
         out << "pessoas na lista de Devolução: " << w->listaPessoas()->tamanho() << "\n";
+        {
+            // The other operations' lists are read in the background after the login; the
+            // employee is looking at the screen meanwhile.
+            QElapsedTimer t;
+            t.start();
+            while (w->leiturasDeListasPendentes())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            out << "listas das outras operações lidas em segundo plano: " << t.elapsed()
+                << " ms após o login\n";
+        }
 
         // Every operation's list once (the first reading of each statement), then the switches
         // as the counter makes them all day.

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <memory>
 #include <sql.h>
 #include <sqlite3.h>
 
@@ -27,9 +28,17 @@ QHash<QString, Connection::ProcedureFn> &registry()
     return r;
 }
 
-Connection::StatementHook &hook()
+// The hook may be swapped by a test while background readers run statements: it is held
+// behind a mutex and called on a copy.
+QMutex &hookMutex()
 {
-    static Connection::StatementHook h;
+    static QMutex m;
+    return m;
+}
+
+std::shared_ptr<const Connection::StatementHook> &hook()
+{
+    static std::shared_ptr<const Connection::StatementHook> h;
     return h;
 }
 
@@ -310,13 +319,20 @@ Connection::ProcedureFn Connection::procedure(const QString &name)
 
 void Connection::setStatementHook(StatementHook h)
 {
-    hook() = std::move(h);
+    auto novo = h ? std::make_shared<const StatementHook>(std::move(h)) : nullptr;
+    QMutexLocker lock(&hookMutex());
+    hook() = std::move(novo);
 }
 
 void Connection::runStatementHook(const QString &sql)
 {
-    if (hook())
-        hook()(sql);
+    std::shared_ptr<const StatementHook> atual;
+    {
+        QMutexLocker lock(&hookMutex());
+        atual = hook();
+    }
+    if (atual)
+        (*atual)(sql);
 }
 
 TransactionGuard::TransactionGuard(Connection &connection) : m_connection(connection)

@@ -22,6 +22,7 @@ namespace trevalia {
 
 class ListaProdutos;
 class PreCarga;
+class LeitorDeLista;
 class ModeloConsulta;
 class ResultadoConsulta;
 
@@ -131,8 +132,9 @@ public:
     // Waits for those lists and puts them in place; the login calls it before letting the user in.
     void aguardaPreCarga();
     bool preCargaPendente() const { return m_preCarga != nullptr; }
-    // The people list of an operation whose list does not depend on a question (0 and 1), the
-    // mark that tells whether a list read earlier is still current, and keeping a list read.
+    bool leiturasDeListasPendentes() const { return !m_leitores.isEmpty(); }
+    // The people list of an operation (for Garantia S, the customers' one), the mark that tells
+    // whether a list read earlier is still current, and keeping a list read.
     static QString sqlPessoas(int operacao);
     static QString marcaPessoas(data::Query &q);
     void guardaListaLida(const QString &sql, const QString &marca, ListaPessoas::Linhas linhas);
@@ -264,6 +266,10 @@ private:
     PreCarga *m_preCarga = nullptr;
     bool m_pessoasPendentes = false;
     void absorvePreCarga();
+    // The other long people lists, read in the background once the start-up lists are in.
+    QHash<QString, LeitorDeLista *> m_leitores;
+    void iniciaLeiturasDeListas();
+    void absorveLeitura(LeitorDeLista *leitor);
 
     // ---- product search and item grid
     std::shared_ptr<ListaProdutos> m_produtos; // shared_ptr: the type is complete only in its file

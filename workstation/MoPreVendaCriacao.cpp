@@ -259,6 +259,33 @@ void TFrmPrincipalPreVenda::absorvePreCarga()
         m_pessoasPendentes = false;
         CarregaClientes();
     }
+    iniciaLeiturasDeListas();
+}
+
+void TFrmPrincipalPreVenda::iniciaLeiturasDeListas()
+{
+    const QString conexao = DModulo()->Conexao.connectionString();
+    for (int operacao : {3, 2}) {
+        const QString sql = sqlPessoas(operacao);
+        if (m_listasLidas.contains(sql) || m_leitores.contains(sql))
+            continue;
+        auto *leitor = new LeitorDeLista(conexao, sql, this);
+        m_leitores.insert(sql, leitor);
+        connect(leitor, &LeitorDeLista::concluida, this,
+                [this, leitor] { absorveLeitura(leitor); });
+    }
+}
+
+void TFrmPrincipalPreVenda::absorveLeitura(LeitorDeLista *leitor)
+{
+    if (m_leitores.value(leitor->sql()) != leitor)
+        return; // already taken in
+    m_leitores.remove(leitor->sql());
+    leitor->aguarda();
+    // A list the reader could not get is simply read when its operation is chosen.
+    if (leitor->linhas && !m_listasLidas.contains(leitor->sql()))
+        guardaListaLida(leitor->sql(), leitor->marca, leitor->linhas);
+    leitor->deleteLater();
 }
 
 void TFrmPrincipalPreVenda::aguardaPreCarga()

@@ -162,7 +162,18 @@ void TFrmPrincipalPreVenda::conectaDocumento()
 
 QString TFrmPrincipalPreVenda::sqlPessoas(int operacao)
 {
-    return operacao <= 1 ? kClientes : QString();
+    switch (operacao) {
+    case 0:
+    case 1:
+        return kClientes;
+    case 2:
+        return kClientesGarantia; // the answer "customers" to the question of Garantia S
+    case 3:
+    case 5:
+        return kClientesFornecedores;
+    default:
+        return kFornecedores;
+    }
 }
 
 QString TFrmPrincipalPreVenda::marcaPessoas(data::Query &q)
@@ -224,6 +235,9 @@ void TFrmPrincipalPreVenda::CarregaClientes()
         EdtCdCliente->clear();
         return;
     }
+    // A list still being read in the background is waited for rather than read twice.
+    if (LeitorDeLista *leitor = m_leitores.value(sql))
+        absorveLeitura(leitor);
     data::Query q(DModulo()->Conexao);
     const QString marca = marcaPessoas(q);
     auto lida = m_listasLidas.constFind(sql);

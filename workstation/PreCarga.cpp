@@ -54,4 +54,36 @@ template <typename Fn> void PreCarga::le(const QString &connectionString, Fn lei
         QMetaObject::invokeMethod(this, &PreCarga::concluida, Qt::QueuedConnection);
 }
 
+LeitorDeLista::LeitorDeLista(const QString &connectionString, const QString &sql, QObject *parent)
+    : QObject(parent), m_sql(sql)
+{
+    m_leitor = std::thread([this, connectionString] {
+        try {
+            data::Connection conexao;
+            conexao.setConnectionString(connectionString);
+            conexao.open();
+            data::Query q(conexao);
+            marca = TFrmPrincipalPreVenda::marcaPessoas(q);
+            q.setSql(m_sql);
+            q.open();
+            linhas = ListaPessoas::le(q);
+        } catch (const std::exception &e) {
+            erro = QString::fromUtf8(e.what());
+            linhas.reset();
+        }
+        QMetaObject::invokeMethod(this, &LeitorDeLista::concluida, Qt::QueuedConnection);
+    });
+}
+
+LeitorDeLista::~LeitorDeLista()
+{
+    aguarda();
+}
+
+void LeitorDeLista::aguarda()
+{
+    if (m_leitor.joinable())
+        m_leitor.join();
+}
+
 } // namespace trevalia

@@ -53,4 +53,28 @@ private:
     std::thread m_leitorProdutos;
 };
 
+// Reads one more people list in the background after the start-up, so that the first switch to
+// an operation with another list (Garantia S, Sucata, Alterar) finds it read.
+class LeitorDeLista : public QObject
+{
+    Q_OBJECT
+public:
+    LeitorDeLista(const QString &connectionString, const QString &sql, QObject *parent = nullptr);
+    ~LeitorDeLista() override;
+    void aguarda();
+
+    // Valid once concluida() was emitted or aguarda() returned.
+    const QString &sql() const { return m_sql; }
+    QString marca;
+    ListaPessoas::Linhas linhas;
+    QString erro;
+
+Q_SIGNALS:
+    void concluida();
+
+private:
+    QString m_sql;
+    std::thread m_leitor;
+};
+
 } // namespace trevalia
