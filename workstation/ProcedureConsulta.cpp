@@ -805,7 +805,7 @@ private:
     QVariantList m_valores;
     std::vector<Segmento> m_segmentos;
     QString m_selecao, m_contagem;
-    static constexpr int kMaximoDeChaves = 2000;
+    static constexpr int kMaximoDeChaves = 16000;
     bool m_vazio = false;
     bool m_porChaves = false;
     bool m_chavesLidas = false;
