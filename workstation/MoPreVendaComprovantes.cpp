@@ -16,6 +16,8 @@
 #include <QTime>
 #include <stdexcept>
 
+#include <optional>
+
 namespace trevalia {
 
 namespace cp = comprovantes;
@@ -35,6 +37,46 @@ QString arquivoDeTrabalho(const char *nome)
 QString arquivoDoPrograma(const char *nome)
 {
     return QDir(pastaPrograma()).filePath(QLatin1String(nome));
+}
+
+// What a text voucher of the operation shows: the screen's header and the movement's items as
+// stored.
+cp::DadosOperacao dadosDaOperacao(const TFrmPrincipalPreVenda &w, const QString &status,
+                                  std::optional<QString> timbre)
+{
+    cp::DadosOperacao d;
+    d.titulo = cp::tituloTexto(status);
+    d.timbre = std::move(timbre);
+    d.cdCliente = w.EdtCdCliente->text();
+    d.nmCliente = w.CbxCliente->currentText();
+    d.endereco = w.EdtEndereco->text();
+    d.lancamento = w.EdtLancto->text();
+    d.data = hoje();
+    d.vendedor = w.CbxNome->currentText();
+
+    data::Query q(DModulo()->Conexao);
+    q.setSql(QStringLiteral(
+        "Select P.nmProduto,P.dsUnidade,P.cdFabricante,P.dsReferencia,I.cdProduto,               "
+        "    I.cdIteLcto,L.cdPessoa,I.nrQtd,I.vlUnitario,L.vlValor,L.vlDesconto,L.vlAcrescimo,"
+        "L.dtEmissao,           l.dsObs,I.nrAliquotaIpi,L.dsStatus From Produto P WITH "
+        "(NOLOCK),IteLcto I WITH (NOLOCK),Lancto L WITH (NOLOCK) "));
+    if (!status.isEmpty())
+        q.add(QStringLiteral("Where L.dsStatus = '%1' ").arg(status));
+    // Items are matched on the whole movement key: two customers' returns of sales with the
+    // same number must not share their items.
+    q.add(QStringLiteral("and L.dsLancamento = I.dsLancamento and I.cdProduto = P.cdProduto and "
+                         "L.cdPessoa = I.cdPessoa and "));
+    q.add(QStringLiteral("L.dsStatus = I.dsStatus and L.dsLancamento = :dsLancamento and "
+                         "L.cdPessoa = :cdPessoa "));
+    q.setString(QStringLiteral("dsLancamento"), w.EdtLancto->text());
+    q.setInteger(QStringLiteral("cdPessoa"), w.EdtCdCliente->text().trimmed().toLongLong());
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        d.itens << cp::ItemOperacao{
+            q.asString(QStringLiteral("cdProduto")), q.asString(QStringLiteral("nmProduto")),
+            q.asString(QStringLiteral("dsReferencia")), q.asFloat(QStringLiteral("nrQtd")),
+            q.asFloat(QStringLiteral("vlUnitario"))};
+    return d;
 }
 
 } // namespace
@@ -70,38 +112,8 @@ void TFrmPrincipalPreVenda::ImprimeComprovante()
 {
     vQtdPrint = QStringLiteral("1"); // one copy, whatever the store's setting says
     const QString status = cp::statusDaOperacao(RgOpcoes->ItemIndex(), vStatus);
-    cp::DadosOperacao d;
-    d.titulo = cp::tituloTexto(status);
-    d.timbre = cp::timbreMatrizFilial(Sessao().vMatrizFilial);
-    d.cdCliente = EdtCdCliente->text();
-    d.nmCliente = CbxCliente->currentText();
-    d.endereco = EdtEndereco->text();
-    d.lancamento = EdtLancto->text();
-    d.data = hoje();
-    d.vendedor = CbxNome->currentText();
-
-    data::Query q(DModulo()->Conexao);
-    q.setSql(QStringLiteral(
-        "Select P.nmProduto,P.dsUnidade,P.cdFabricante,P.dsReferencia,I.cdProduto,               "
-        "    I.cdIteLcto,L.cdPessoa,I.nrQtd,I.vlUnitario,L.vlValor,L.vlDesconto,L.vlAcrescimo,"
-        "L.dtEmissao,           l.dsObs,I.nrAliquotaIpi,L.dsStatus From Produto P WITH "
-        "(NOLOCK),IteLcto I WITH (NOLOCK),Lancto L WITH (NOLOCK) "));
-    if (!status.isEmpty())
-        q.add(QStringLiteral("Where L.dsStatus = '%1' ").arg(status));
-    // Items are matched on the whole movement key: two customers' returns of sales with the
-    // same number must not share their items.
-    q.add(QStringLiteral("and L.dsLancamento = I.dsLancamento and I.cdProduto = P.cdProduto and "
-                         "L.cdPessoa = I.cdPessoa and "));
-    q.add(QStringLiteral("L.dsStatus = I.dsStatus and L.dsLancamento = :dsLancamento and "
-                         "L.cdPessoa = :cdPessoa "));
-    q.setString(QStringLiteral("dsLancamento"), EdtLancto->text());
-    q.setInteger(QStringLiteral("cdPessoa"), EdtCdCliente->text().trimmed().toLongLong());
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        d.itens << cp::ItemOperacao{
-            q.asString(QStringLiteral("cdProduto")), q.asString(QStringLiteral("nmProduto")),
-            q.asString(QStringLiteral("dsReferencia")), q.asFloat(QStringLiteral("nrQtd")),
-            q.asFloat(QStringLiteral("vlUnitario"))};
+    const cp::DadosOperacao d =
+        dadosDaOperacao(*this, status, cp::timbreMatrizFilial(Sessao().vMatrizFilial));
     Editor->setPlainText(cp::comprovanteOperacao(d).join(QLatin1Char('\n')));
     imprimeTexto();
 }
@@ -122,35 +134,7 @@ void TFrmPrincipalPreVenda::ImprimeOrcamento()
         }
         // The company name heads the voucher of every other installation.
         const QString status = cp::statusDaOperacao(RgOpcoes->ItemIndex(), vStatus);
-        cp::DadosOperacao d;
-        d.titulo = cp::tituloTexto(status);
-        d.timbre = s.vNomeEmpresa.texto();
-        d.cdCliente = EdtCdCliente->text();
-        d.nmCliente = CbxCliente->currentText();
-        d.endereco = EdtEndereco->text();
-        d.lancamento = EdtLancto->text();
-        d.data = hoje();
-        d.vendedor = CbxNome->currentText();
-        data::Query q(DModulo()->Conexao);
-        q.setSql(QStringLiteral(
-            "Select P.nmProduto,P.dsUnidade,P.cdFabricante,P.dsReferencia,I.cdProduto,        "
-            "I.cdIteLcto,L.cdPessoa,I.nrQtd,I.vlUnitario,L.vlValor,L.vlDesconto,L.vlAcrescimo,"
-            "L.dtEmissao,l.dsObs,I.nrAliquotaIpi,L.dsStatus From Produto P WITH (NOLOCK),IteLcto "
-            "I WITH (NOLOCK),Lancto L WITH (NOLOCK) "));
-        if (!status.isEmpty())
-            q.add(QStringLiteral("Where L.dsStatus = '%1' ").arg(status));
-        q.add(QStringLiteral("and L.dsLancamento = I.dsLancamento and I.cdProduto = P.cdProduto "
-                             "and L.cdPessoa = I.cdPessoa and "));
-        q.add(QStringLiteral("L.dsStatus = I.dsStatus and L.dsLancamento = :dsLancamento and "
-                             "L.cdPessoa = :cdPessoa "));
-        q.setString(QStringLiteral("dsLancamento"), EdtLancto->text());
-        q.setInteger(QStringLiteral("cdPessoa"), EdtCdCliente->text().trimmed().toLongLong());
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            d.itens << cp::ItemOperacao{
-                q.asString(QStringLiteral("cdProduto")), q.asString(QStringLiteral("nmProduto")),
-                q.asString(QStringLiteral("dsReferencia")), q.asFloat(QStringLiteral("nrQtd")),
-                q.asFloat(QStringLiteral("vlUnitario"))};
+        const cp::DadosOperacao d = dadosDaOperacao(*this, status, s.vNomeEmpresa.texto());
         Editor->setPlainText(cp::comprovanteOperacao(d).join(QLatin1Char('\n')));
         imprimeTexto();
     }
