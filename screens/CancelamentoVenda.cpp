@@ -203,13 +203,7 @@ void TFrmCancelamentoVenda::EdtUsuarioEsc()
         m_principal->setEnabled(true);
     // The Esc action may hit the database (the operation switch); whatever happens there, the
     // dialog must still go away or the main window would stay blocked behind it.
-    try {
-        desfazPedido(Sessao().vMotivoLiberacao);
-    } catch (const data::DbError &e) {
-        Aplicacao::mostraErroPadrao(e.message());
-    } catch (const std::exception &e) {
-        Aplicacao::mostraErroPadrao(QString::fromUtf8(e.what()));
-    }
+    protegido([this] { desfazPedido(Sessao().vMotivoLiberacao); });
     ProcessaMsg();
     fecha();
 }
@@ -220,13 +214,7 @@ void TFrmCancelamentoVenda::EdtSenhaEsc()
         m_principal->setEnabled(true);
     if (Sessao().vMotivoLiberacao != QLatin1String("8"))
         return; // the discount and credit stops are left only from the user field
-    try {
-        desfazPedido(QStringLiteral("8"));
-    } catch (const data::DbError &e) {
-        Aplicacao::mostraErroPadrao(e.message());
-    } catch (const std::exception &e) {
-        Aplicacao::mostraErroPadrao(QString::fromUtf8(e.what()));
-    }
+    protegido([this] { desfazPedido(QStringLiteral("8")); });
     ProcessaMsg();
     fecha();
 }

@@ -244,13 +244,7 @@ void TFrmPrincipalPreVenda::btnReimprimirClick()
         ProcessaMsg();
         return;
     }
-    try {
-        imprimeDaInstalacao(true);
-    } catch (const data::DbError &e) {
-        Aplicacao::mostraErroPadrao(e.message());
-    } catch (const std::exception &e) {
-        Aplicacao::mostraErroPadrao(QString::fromUtf8(e.what()));
-    }
+    protegido([this] { imprimeDaInstalacao(true); });
 }
 
 } // namespace trevalia

@@ -117,13 +117,7 @@ bool TFrmPrincipalPreVenda::cria()
     ConectaBanco();
     if (m_conexaoFalhou)
         return false;
-    try {
-        passosDeCriacao();
-    } catch (const data::DbError &e) {
-        Aplicacao::mostraErroPadrao(e.message());
-    } catch (const std::exception &e) {
-        Aplicacao::mostraErroPadrao(QString::fromUtf8(e.what()));
-    }
+    protegido([this] { passosDeCriacao(); });
     return true;
 }
 

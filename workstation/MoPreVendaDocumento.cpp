@@ -1,4 +1,5 @@
 // Loading the document under return: the sale, its customer and seller, or the movement to change.
+#include "app/Aplicacao.h"
 #include "app/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
@@ -7,7 +8,6 @@
 #include "workstation/FormSelecionaVenda.h"
 #include "workstation/MoPreVenda.h"
 #include "workstation/PreCarga.h"
-#include "workstation/Protegido.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -1,4 +1,5 @@
 // Operations, function keys and the routines that put the window back into a known state.
+#include "app/Aplicacao.h"
 #include "app/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
@@ -6,7 +7,6 @@
 #include "common/uFuncoesPadrao.h"
 #include "screens/CancelamentoVenda.h"
 #include "workstation/MoPreVenda.h"
-#include "workstation/Protegido.h"
 
 #include <QSignalBlocker>
 
