@@ -123,6 +123,26 @@ public:
         m_linhas = linhasDisponiveis();
         endResetModel();
     }
+    // One reset around a whole new search (close, parameters, open), ended even when the
+    // search fails.
+    class Troca
+    {
+    public:
+        Troca(ModeloConsulta *m, bool venda) : m_modelo(m), m_venda(venda)
+        {
+            m_modelo->beginResetModel();
+        }
+        ~Troca()
+        {
+            m_modelo->m_venda = m_venda;
+            m_modelo->m_linhas = m_modelo->linhasDisponiveis();
+            m_modelo->endResetModel();
+        }
+
+    private:
+        ModeloConsulta *m_modelo;
+        bool m_venda;
+    };
     // Rows fetched outside the grid (navigation buttons) become rows of the grid.
     void acompanha()
     {
@@ -465,41 +485,44 @@ void TFrmPrincipalPreVenda::PesquisaProdutos()
     if (!ADOSPConsulta)
         ADOSPConsulta = std::make_unique<ResultadoConsulta>(DModulo()->Conexao);
     ResultadoConsulta *r = consulta();
-    r->close();
-    m_modeloConsulta->reinicia(venda);
-    LblListados->setText(QStringLiteral("Listados--> 0"));
+    try {
+        ModeloConsulta::Troca troca(m_modeloConsulta, venda);
+        r->close();
 
-    const QVariant nulo(QMetaType(QMetaType::QString));
-    const auto textoOuNulo = [&nulo](const QString &t) {
-        return t.isEmpty() ? nulo : QVariant(t);
-    };
-    static const char *const parametros[] = {"@CDPRODUTO",   "@NMPRODUTO", "@DSREFERENCIA",
-                                             "@CDCODIGODIC", "@NMGRUPO",   "@NMPRODUTO2",
-                                             "@C_BARRAS"};
-    // Mode -> parameter that receives the search text.
-    static const int parametroDoModo[] = {0, 1, 2, 3, 4, 5, 6};
-    for (const char *p : parametros)
-        r->setParam(QLatin1String(p), nulo);
-    if (modo >= 0 && modo < 7)
-        r->setParam(QLatin1String(parametros[parametroDoModo[modo]]), EdtConsulta->text());
-    if (modo == 5 && LblEspecificacao->text() != kEspecificacao)
-        r->setParam(QStringLiteral("@DSREFERENCIA"), LblEspecificacao->text().mid(34));
-    r->setParam(QStringLiteral("@ATACADOVAREJO"), s.vAtacadoVarejo.texto());
-    r->setParam(QStringLiteral("@STATUS"), textoOuNulo(vFiltroStatus));
-    if (venda) {
-        r->setParam(QStringLiteral("@LANCAMENTO"), SoNumeros(numeroDaVenda()).trimmed());
-        r->setParam(QStringLiteral("@PESSOA"), EdtCdCliente->text().trimmed());
-        r->setParam(QStringLiteral("@OPCAO"), QStringLiteral("7"));
-    } else {
-        r->setParam(QStringLiteral("@DSATIVO"),
-                    CheckBox1->isChecked() ? QVariant(QStringLiteral("S")) : nulo);
-        static const char *const opcoes[] = {"0", "1", "2", "3", "4", "1", "1"};
-        r->setParam(QStringLiteral("@OPCAO"),
-                    QLatin1String(opcoes[modo >= 0 && modo < 7 ? modo : 0]));
+        const QVariant nulo(QMetaType(QMetaType::QString));
+        const auto textoOuNulo = [&nulo](const QString &t) {
+            return t.isEmpty() ? nulo : QVariant(t);
+        };
+        static const char *const parametros[] = {"@CDPRODUTO",   "@NMPRODUTO", "@DSREFERENCIA",
+                                                 "@CDCODIGODIC", "@NMGRUPO",   "@NMPRODUTO2",
+                                                 "@C_BARRAS"};
+        // Mode -> parameter that receives the search text.
+        static const int parametroDoModo[] = {0, 1, 2, 3, 4, 5, 6};
+        for (const char *p : parametros)
+            r->setParam(QLatin1String(p), nulo);
+        if (modo >= 0 && modo < 7)
+            r->setParam(QLatin1String(parametros[parametroDoModo[modo]]), EdtConsulta->text());
+        if (modo == 5 && LblEspecificacao->text() != kEspecificacao)
+            r->setParam(QStringLiteral("@DSREFERENCIA"), LblEspecificacao->text().mid(34));
+        r->setParam(QStringLiteral("@ATACADOVAREJO"), s.vAtacadoVarejo.texto());
+        r->setParam(QStringLiteral("@STATUS"), textoOuNulo(vFiltroStatus));
+        if (venda) {
+            r->setParam(QStringLiteral("@LANCAMENTO"), SoNumeros(numeroDaVenda()).trimmed());
+            r->setParam(QStringLiteral("@PESSOA"), EdtCdCliente->text().trimmed());
+            r->setParam(QStringLiteral("@OPCAO"), QStringLiteral("7"));
+        } else {
+            r->setParam(QStringLiteral("@DSATIVO"),
+                        CheckBox1->isChecked() ? QVariant(QStringLiteral("S")) : nulo);
+            static const char *const opcoes[] = {"0", "1", "2", "3", "4", "1", "1"};
+            r->setParam(QStringLiteral("@OPCAO"),
+                        QLatin1String(opcoes[modo >= 0 && modo < 7 ? modo : 0]));
+        }
+        r->setTimeout(60);
+        r->open();
+    } catch (...) {
+        LblListados->setText(QStringLiteral("Listados--> 0"));
+        throw;
     }
-    r->setTimeout(60);
-    r->open();
-    m_modeloConsulta->reinicia(venda);
     LblListados->setText(QStringLiteral("Listados--> %1").arg(r->total()));
     mostraLinhaDaConsulta();
     atualizaPrecoDaConsulta();
