@@ -222,6 +222,29 @@ private Q_SLOTS:
         QCOMPARE(textos(), QStringList{kExcedida.arg(QStringLiteral("3,000"))});
     }
 
+    // At the counter the item is typed with Enter only: quantity, IPI, price — leaving the
+    // price sends it, so the IPI must come before.
+    void itemTypedWithEnterKeepsItsIpi()
+    {
+        abreJanela(3);
+        escolhe(QStringLiteral("4"));
+        m_w->EdtQtd->setFocus();
+        m_w->EdtQtd->selectAll();
+        QTest::keyClicks(m_w->EdtQtd, QStringLiteral("2"));
+        QTest::keyClick(m_w->EdtQtd, Qt::Key_Return);
+        QTRY_VERIFY(m_w->EdtIpi->hasFocus());
+        m_w->EdtIpi->selectAll();
+        QTest::keyClicks(m_w->EdtIpi, QStringLiteral("5"));
+        QTest::keyClick(m_w->EdtIpi, Qt::Key_Return);
+        QTRY_VERIFY(m_w->EdtPreco->hasFocus());
+        m_w->EdtPreco->selectAll();
+        QTest::keyClicks(m_w->EdtPreco, QStringLiteral("12,90"));
+        QTest::keyClick(m_w->EdtPreco, Qt::Key_Return);
+        QTRY_COMPARE(m_w->SgDados->Cells(0, 1), QStringLiteral("4"));
+        QCOMPARE(m_w->SgDados->Cells(6, 1), QStringLiteral("5,00"));
+        QCOMPARE(textos(), QStringList());
+    }
+
     void limiteDeEstoque_data()
     {
         QTest::addColumn<int>("operacao");

@@ -180,12 +180,14 @@ void TFrmPrincipalPreVenda::montaTela()
     LblEspecificacao->setObjectName(QStringLiteral("LblEspecificacao"));
 
     // items
+    // Created in the order Enter visits them: leaving the price sends the item, so the IPI
+    // comes before it.
     EdtQtd = edit(c, "EdtQtd", QStringLiteral("Quantd"), 10);
+    EdtIpi = edit(c, "EdtIpi", QStringLiteral("IPI (%)"), 10);
     EdtPreco = edit(c, "EdtPreco", QStringLiteral("Preço"), 10);
     EdtDesc = edit(c, "EdtDesc", QStringLiteral("Desc (%)"), 10);
     EdtDesc->setReadOnly(true);
     EdtDesc->setFocusPolicy(Qt::NoFocus);
-    EdtIpi = edit(c, "EdtIpi", QStringLiteral("IPI (%)"), 10);
     SgDados = new TStringGrid(c);
     SgDados->setObjectName(QStringLiteral("SgDados"));
     SgDados->setToolTip(QStringLiteral("Itens da devolução / garantia"));
@@ -299,7 +301,7 @@ void TFrmPrincipalPreVenda::montaTela()
     auto *itens = new QVBoxLayout;
     auto *entrada = new QGridLayout;
     const std::pair<const char *, QLineEdit *> campos[] = {
-        {"Quantd", EdtQtd}, {"Preço", EdtPreco}, {"Desc (%)", EdtDesc}, {"IPI (%)", EdtIpi}};
+        {"Quantd", EdtQtd}, {"IPI (%)", EdtIpi}, {"Preço", EdtPreco}, {"Desc (%)", EdtDesc}};
     int col = 0;
     for (const auto &[texto, campo] : campos) {
         entrada->addWidget(rotulo(c, QString::fromUtf8(texto), campo), 0, col);
