@@ -317,13 +317,12 @@ private Q_SLOTS:
     {
         abreJanela();
         m_w->RgOpcoes->setItemIndex(2);
-        // The answer is cut to 20 characters, which here still match every product detail text
-        // text.
+        // The answer is cut to 20 characters, which here still match every product detail text.
         (*m_dlg)->digita(QStringLiteral("- LINHA PROFISSIONALZZZ"));
         digita(5, QStringLiteral("BRANCA"));
         QVERIFY(m_w->LblEspecificacao->isVisible());
         QCOMPARE(m_w->LblEspecificacao->text(),
-                 QStringLiteral("Localizar especificação contendo: - LINHA PROFISSIONAL"));
+                 QStringLiteral("Localizar especifica\u00e7\u00e3o contendo: - LINHA PROFISSIONAL"));
         QCOMPARE(codigosDaGrade(),
                  (QStringList{QStringLiteral("22"), QStringLiteral("23"), QStringLiteral("13")}));
         (*m_dlg)->digita(QStringLiteral("NADA DISSO"));

@@ -22,7 +22,7 @@ namespace trevalia {
 
 namespace {
 
-const QString kEspecificacao = QStringLiteral("Localizar especificação contendo: ");
+const QString kEspecificacao = QStringLiteral("Localizar especifica\u00e7\u00e3o contendo: ");
 const QColor kAzulCeu(166, 202, 240);
 const QColor kVerdeDinheiro(192, 220, 192);
 const QColor kPrata(192, 192, 192);
@@ -577,7 +577,7 @@ void TFrmPrincipalPreVenda::RadioGroup1Click()
         QString resposta;
         {
             SuspendeEnterComoTab enter;
-            resposta = InputBox(QStringLiteral("Localizar também pela especificação"),
+            resposta = InputBox(QStringLiteral("Localizar tamb\u00e9m pela especifica\u00e7\u00e3o"),
                                 QStringLiteral("Entre com o texto para pesquisa, ou pressione "
                                                "enter para continuar!"),
                                 QString());
