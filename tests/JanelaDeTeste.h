@@ -35,8 +35,7 @@ public:
     // Once per test program.
     void preparaModelo()
     {
-        modelo = dir.filePath(QStringLiteral("modelo.db"));
-        loja::lojaDemo(modelo);
+        modelo = ::teste::criaLojaModelo(dir);
         definePastaPrograma(dir.path());
     }
 
@@ -45,13 +44,8 @@ public:
     {
         Sessao() = TSessao{};
         loja = dir.filePath(QStringLiteral("loja.db"));
-        for (const char *s : {"", "-wal", "-shm"})
-            QFile::remove(loja + QLatin1String(s));
-        QVERIFY(QFile::copy(modelo, loja));
-        QSettings ini(dir.filePath(QStringLiteral("ConfSQL.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("BD/Path"),
-                     Criptografa(QStringLiteral("C"), data::ConnectionString::sqliteFor(loja)));
-        ini.sync();
+        ::teste::copiaLoja(modelo, loja);
+        ::teste::gravaConexao(dir.path(), loja);
         for (const QString &sql : preparo)
             executa(sql);
         dlg = std::make_unique<DialogosDeTeste>();
@@ -71,11 +65,8 @@ public:
     void fecha()
     {
         data::Connection::setStatementHook({});
-        if (w)
-            w->encerraSemPerguntar();
+        ::teste::fechaPrograma(w);
         w = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete DModulo();
         dlg.reset();
     }
 

@@ -37,10 +37,7 @@ public:
     // pasta: working and program folder; loja: the store file (used as it is).
     PostoDeTeste(const QString &pasta, const QString &loja) : m_pasta(pasta), m_loja(loja)
     {
-        QSettings ini(QDir(pasta).filePath(QStringLiteral("ConfSQL.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("BD/Path"),
-                     Criptografa(QStringLiteral("C"), data::ConnectionString::sqliteFor(loja)));
-        ini.sync();
+        gravaConexao(pasta, loja);
         definePastaPrograma(pasta);
         QDir::setCurrent(pasta);
         Sessao() = TSessao{};
@@ -168,14 +165,5 @@ public:
     QList<rel::Relatorio> relatorios;
     QStringList titulosRelatorio;
 };
-
-// A fresh copy of a store file, companions removed first.
-inline void copiaLoja(const QString &de, const QString &para)
-{
-    for (const char *s : {"", "-wal", "-shm"})
-        QFile::remove(para + QLatin1String(s));
-    if (!QFile::copy(de, para))
-        qFatal("cannot copy the store");
-}
 
 } // namespace teste

@@ -1,8 +1,59 @@
 #pragma once
 
 #include "app/Aplicacao.h"
+#include "app/DataModulo.h"
+#include "common/Cifras.h"
+#include "data/ConnectionString.h"
+#include "tools/store/Loja.h"
+#include "workstation/MoPreVenda.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace teste {
+
+// The demo store is made once per test program and copied fresh for every test: building it
+// takes longer than the tests that use it.
+inline QString criaLojaModelo(const QTemporaryDir &dir)
+{
+    const QString modelo = dir.filePath(QStringLiteral("modelo.db"));
+    trevalia::loja::lojaDemo(modelo);
+    return modelo;
+}
+
+// A fresh copy of a store file, companions removed first.
+inline void copiaLoja(const QString &de, const QString &para)
+{
+    for (const char *s : {"", "-wal", "-shm"})
+        QFile::remove(para + QLatin1String(s));
+    if (!QFile::copy(de, para))
+        qFatal("cannot copy the store");
+}
+
+// ConfSQL.ini in pasta pointing at the store file, enciphered as the program keeps it.
+inline void gravaConexao(const QString &pasta, const QString &loja)
+{
+    QSettings ini(QDir(pasta).filePath(QStringLiteral("ConfSQL.ini")), QSettings::IniFormat);
+    ini.setValue(
+        QStringLiteral("BD/Path"),
+        trevalia::Criptografa(QStringLiteral("C"), data::ConnectionString::sqliteFor(loja)));
+    ini.sync();
+}
+
+// Ends a test's program: the main window without the exit question, then the data module.
+inline void fechaPrograma(trevalia::TFrmPrincipalPreVenda *principal)
+{
+    if (principal)
+        principal->encerraSemPerguntar();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete trevalia::DModulo();
+}
+
+} // namespace teste
 
 // Like QTEST_MAIN, with the program's own application object, so handlers that let an error
 // escape reach the default error box as in the real program.

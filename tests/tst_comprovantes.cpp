@@ -67,8 +67,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_modelo = m_dir.filePath(QStringLiteral("modelo.db"));
-        loja::lojaDemo(m_modelo);
+        m_modelo = teste::criaLojaModelo(m_dir);
     }
 
     void cleanup()

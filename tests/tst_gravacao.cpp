@@ -83,8 +83,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_modelo = m_dir.filePath(QStringLiteral("modelo.db"));
-        loja::lojaDemo(m_modelo);
+        m_modelo = teste::criaLojaModelo(m_dir);
     }
 
     void cleanup()
@@ -632,9 +631,7 @@ private Q_SLOTS:
         QTRY_VERIFY(w->EdtLancto->text().isEmpty());
         QVERIFY(w->SgDados->Cells(0, 1).isEmpty());
 
-        w->encerraSemPerguntar();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete DModulo();
+        teste::fechaPrograma(w);
         comprovantes::defineLancadorLote(nullptr);
     }
 };

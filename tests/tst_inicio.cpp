@@ -14,8 +14,8 @@
 #include "workstation/MoPreVenda.h"
 
 #include <QComboBox>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -75,8 +75,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_modelo = m_dir.filePath(QStringLiteral("modelo.db"));
-        loja::lojaDemo(m_modelo);
+        m_modelo = teste::criaLojaModelo(m_dir);
         definePastaPrograma(m_dir.path());
     }
 
@@ -84,11 +83,9 @@ private Q_SLOTS:
     {
         Sessao() = TSessao{};
         m_loja = m_dir.filePath(QStringLiteral("loja.db"));
-        for (const char *s : {"", "-wal", "-shm"})
-            QFile::remove(m_loja + QLatin1String(s));
-        QVERIFY(QFile::copy(m_modelo, m_loja));
+        teste::copiaLoja(m_modelo, m_loja);
         QFile::remove(m_dir.filePath(QStringLiteral("ConfSQL.ini")));
-        gravaConexao(Criptografa(QStringLiteral("C"), data::ConnectionString::sqliteFor(m_loja)));
+        teste::gravaConexao(m_dir.path(), m_loja);
         m_dlg = std::make_unique<DialogosDeTeste>();
         m_inicio = {};
     }
@@ -139,10 +136,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("preparo");
         QTest::addColumn<QString>("usuario");
         QTest::addColumn<QString>("senha");
-        QTest::newRow("wrong password") << QString() << "ADMIN" << "9999";
-        QTest::newRow("unknown user") << QString() << "NINGUEM" << "1234";
-        QTest::newRow("no tag 116") << "DELETE FROM Permissao WHERE dsNome = 'CAIXA' AND nrTag = '116'"
-                                    << "CAIXA" << "4321";
+        QTest::newRow("wrong password") << QString() << "ADMIN"
+                                        << "9999";
+        QTest::newRow("unknown user") << QString() << "NINGUEM"
+                                      << "1234";
+        QTest::newRow("no tag 116")
+            << "DELETE FROM Permissao WHERE dsNome = 'CAIXA' AND nrTag = '116'"
+            << "CAIXA"
+            << "4321";
     }
 
     void refusedLogins()
@@ -164,7 +165,8 @@ private Q_SLOTS:
         }
         login->EditSenha->clear();
         entra(usuario, senha);
-        QCOMPARE(dlg()->textos().last(), QStringLiteral("Voçê expirou a quantidade de tentativas!"));
+        QCOMPARE(dlg()->textos().last(),
+                 QStringLiteral("Voçê expirou a quantidade de tentativas!"));
         QCOMPARE(dlg()->mostradas.last().tipo, TipoMensagem::Erro);
         // the program ends without asking
         QVERIFY(!dlg()->textos().contains(kConfirmaSaida));
@@ -214,7 +216,8 @@ private Q_SLOTS:
         QTest::newRow("not hexadecimal") << "ZZ01" << QStringList{falha};
         QTest::newRow("only a start value") << "7F" << QStringList{falha};
         QTest::newRow("no file, dialog cancelled")
-            << "-" << QStringList{QStringLiteral("Configure a Conexão com o Banco SQL Server"), falha};
+            << "-"
+            << QStringList{QStringLiteral("Configure a Conexão com o Banco SQL Server"), falha};
     }
 
     void connectionFileProblemsEndTheProgram()
@@ -239,8 +242,9 @@ private Q_SLOTS:
                                                "Info=True;User ID=;Initial Catalog=;Data Source="));
             // the template is stored enciphered and reused at the next start
             QSettings s(ini, QSettings::IniFormat);
-            QCOMPARE(Criptografa(QStringLiteral("D"), s.value(QStringLiteral("BD/Path")).toString()),
-                     oferecido);
+            QCOMPARE(
+                Criptografa(QStringLiteral("D"), s.value(QStringLiteral("BD/Path")).toString()),
+                oferecido);
         }
     }
 
@@ -311,9 +315,8 @@ private Q_SLOTS:
     void defaultErrorBoxShowsTheErrorText()
     {
         QPushButton botao;
-        connect(&botao, &QPushButton::clicked, [] {
-            throw data::DbError(QStringLiteral("Invalid column name 'nrGarantia'."));
-        });
+        connect(&botao, &QPushButton::clicked,
+                [] { throw data::DbError(QStringLiteral("Invalid column name 'nrGarantia'.")); });
         botao.show();
         QTest::mouseClick(&botao, Qt::LeftButton);
         QCOMPARE(dlg()->textos(), QStringList{QStringLiteral("Invalid column name 'nrGarantia'.")});

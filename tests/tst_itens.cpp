@@ -59,10 +59,7 @@ class TstItens : public QObject
 
     void abreJanela(int operacao)
     {
-        QSettings ini(m_dir.filePath(QStringLiteral("ConfSQL.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("BD/Path"),
-                     Criptografa(QStringLiteral("C"), data::ConnectionString::sqliteFor(m_loja)));
-        ini.sync();
+        teste::gravaConexao(m_dir.path(), m_loja);
         defineDModulo(new TDModulo(qApp));
         m_w = new TFrmPrincipalPreVenda;
         QVERIFY(m_w->cria());
@@ -118,8 +115,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_modelo = m_dir.filePath(QStringLiteral("modelo.db"));
-        loja::lojaDemo(m_modelo);
+        m_modelo = teste::criaLojaModelo(m_dir);
         definePastaPrograma(m_dir.path());
     }
 
@@ -127,21 +123,15 @@ private Q_SLOTS:
     {
         Sessao() = TSessao{};
         m_loja = m_dir.filePath(QStringLiteral("loja.db"));
-        for (const char *s : {"", "-wal", "-shm"})
-            QFile::remove(m_loja + QLatin1String(s));
-        QVERIFY(QFile::copy(m_modelo, m_loja));
+        teste::copiaLoja(m_modelo, m_loja);
         m_dlg = std::make_unique<DialogosDeTeste>();
         movimento(QStringLiteral("000300"), QStringLiteral("E"), 5);
     }
 
     void cleanup()
     {
-        if (m_w) {
-            m_w->encerraSemPerguntar();
-            m_w = nullptr;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete DModulo();
+        teste::fechaPrograma(m_w);
+        m_w = nullptr;
         m_dlg.reset();
     }
 

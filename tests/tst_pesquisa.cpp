@@ -53,10 +53,7 @@ class TstPesquisa : public QObject
 
     void abreJanela()
     {
-        QSettings ini(m_dir.filePath(QStringLiteral("ConfSQL.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("BD/Path"),
-                     Criptografa(QStringLiteral("C"), data::ConnectionString::sqliteFor(m_loja)));
-        ini.sync();
+        teste::gravaConexao(m_dir.path(), m_loja);
         defineDModulo(new TDModulo(qApp));
         m_w = new TFrmPrincipalPreVenda;
         QVERIFY(m_w->cria());
@@ -86,8 +83,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_modelo = m_dir.filePath(QStringLiteral("modelo.db"));
-        loja::lojaDemo(m_modelo);
+        m_modelo = teste::criaLojaModelo(m_dir);
         m_gerada = m_dir.filePath(QStringLiteral("gerada.db"));
         loja::geraLoja(m_gerada, 3000, 50, 50, 7);
         definePastaPrograma(m_dir.path());
@@ -97,20 +93,14 @@ private Q_SLOTS:
     {
         Sessao() = TSessao{};
         m_loja = m_dir.filePath(QStringLiteral("loja.db"));
-        for (const char *s : {"", "-wal", "-shm"})
-            QFile::remove(m_loja + QLatin1String(s));
-        QVERIFY(QFile::copy(m_modelo, m_loja));
+        teste::copiaLoja(m_modelo, m_loja);
         m_dlg = std::make_unique<DialogosDeTeste>();
     }
 
     void cleanup()
     {
-        if (m_w) {
-            m_w->encerraSemPerguntar();
-            m_w = nullptr;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete DModulo();
+        teste::fechaPrograma(m_w);
+        m_w = nullptr;
         m_dlg.reset();
     }
 
@@ -321,8 +311,9 @@ private Q_SLOTS:
         (*m_dlg)->digita(QStringLiteral("- LINHA PROFISSIONALZZZ"));
         digita(5, QStringLiteral("BRANCA"));
         QVERIFY(m_w->LblEspecificacao->isVisible());
-        QCOMPARE(m_w->LblEspecificacao->text(),
-                 QStringLiteral("Localizar especifica\u00e7\u00e3o contendo: - LINHA PROFISSIONAL"));
+        QCOMPARE(
+            m_w->LblEspecificacao->text(),
+            QStringLiteral("Localizar especifica\u00e7\u00e3o contendo: - LINHA PROFISSIONAL"));
         QCOMPARE(codigosDaGrade(),
                  (QStringList{QStringLiteral("22"), QStringLiteral("23"), QStringLiteral("13")}));
         (*m_dlg)->digita(QStringLiteral("NADA DISSO"));
