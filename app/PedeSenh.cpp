@@ -1,6 +1,7 @@
 #include "app/PedeSenh.h"
 
 #include "app/DataModulo.h"
+#include "common/Ativacao.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
@@ -58,6 +59,8 @@ TFrmPedeSenha::TFrmPedeSenha(TFrmPrincipalPreVenda *principal)
     EditSenha->setObjectName(QStringLiteral("EditSenha"));
     EditSenha->setMaxLength(6);
     EditSenha->setEchoMode(QLineEdit::Password);
+    // Shown as asterisks, as every password field of the family, whatever the platform's mask.
+    EditSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     EditSenha->setToolTip(QStringLiteral("Digite a senha de acesso e tecle Enter"));
     EdtMensagem = new QLabel(this);
     EdtMensagem->setObjectName(QStringLiteral("EdtMensagem"));
@@ -105,13 +108,7 @@ TFrmPedeSenha::TFrmPedeSenha(TFrmPrincipalPreVenda *principal)
     q.setSql(kUsuarios);
     PreencheLista(q, editUsuario);
     editUsuario->setEditText(QString());
-}
-
-void TFrmPedeSenha::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+    aoAtivar(this, [this] { FormActivate(); });
 }
 
 void TFrmPedeSenha::FormActivate()

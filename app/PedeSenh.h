@@ -33,7 +33,6 @@ Q_SIGNALS:
     void alterarSenhaPedido();
 
 protected:
-    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:

@@ -3,6 +3,7 @@
 
 #include "app/Aplicacao.h"
 #include "app/DataModulo.h"
+#include "common/Ativacao.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
@@ -125,13 +126,13 @@ TFrmCancelamentoVenda::TFrmCancelamentoVenda(TFrmPrincipalPreVenda *principal)
 
     // Enter in the user field moves to the password.
     ProcessaMsg();
+    aoAtivar(this, [this] { FormActivate(); });
 }
 
 TFrmCancelamentoVenda::~TFrmCancelamentoVenda() = default;
 
-void TFrmCancelamentoVenda::showEvent(QShowEvent *event)
+void TFrmCancelamentoVenda::FormActivate()
 {
-    QDialog::showEvent(event);
     LblMotivo->setText(banner(Sessao().vMotivoLiberacao));
     EdtUsuario->setFocus();
     EdtUsuario->selectAll();

@@ -44,11 +44,11 @@ public:
 
 protected:
     bool eventFilter(QObject *obj, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     // Esc belongs to the fields; the dialog itself never closes on it.
     void reject() override {}
 
 private:
+    void FormActivate();
     void EdtUsuarioEsc();
     void EdtSenhaEsc();
     void EdtSenhaEnter();

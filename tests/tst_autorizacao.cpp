@@ -27,6 +27,9 @@ class TstAutorizacao : public QObject
         bool aberto = false;
         quandoAbrir<TFrmCancelamentoVenda>([&](TFrmCancelamentoVenda *d) {
             QPointer<TFrmCancelamentoVenda> vivo(d);
+            // The user types once the dialog is up and focused, its activation done.
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QCoreApplication::processEvents();
             passos(d);
             aberto = vivo && d->isVisible();
             if (aberto) // leave, as the user would, so the test goes on

@@ -103,10 +103,10 @@ public:
     QAction *Consultartiposdosartigos1 = nullptr;
 
     // ---- window state shared by the concerns below
-    QString vStatus;            // letter of the movement loaded for Alterar
-    int vcdPessoa = 0;          // person of that movement
+    QString vStatus;   // letter of the movement loaded for Alterar
+    int vcdPessoa = 0; // person of that movement
     QString vUf = QStringLiteral("SE");
-    QString vFiltroStatus;      // status letter of the sale chosen as the document, or empty
+    QString vFiltroStatus; // status letter of the sale chosen as the document, or empty
     double vLimiteCredito = 0;
     QString vQtdPrint;
     QString vAutopecas;
@@ -249,11 +249,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void montaTela();
+    void defineOrdemTab();
     void montaMenu();
     void passosDeCriacao();
     void FormActivate();

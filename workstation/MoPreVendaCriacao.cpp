@@ -296,13 +296,6 @@ void TFrmPrincipalPreVenda::showEvent(QShowEvent *event)
     }
 }
 
-void TFrmPrincipalPreVenda::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
-}
-
 void TFrmPrincipalPreVenda::FormActivate()
 {
     const TSessao &s = Sessao();
