@@ -3,6 +3,7 @@
 #include "workstation/MoPreVenda.h"
 #include "app/Aplicacao.h"
 
+#include "common/Ativacao.h"
 #include "common/uFuncoesPadrao.h"
 
 #include <QGridLayout>
@@ -71,6 +72,7 @@ TFrmPrincipalPreVenda::TFrmPrincipalPreVenda(QWidget *parent) : QMainWindow(pare
     conectaItens();
     conectaGravacao();
     montaTeclas();
+    aoAtivar(this, [this] { FormActivate(); });
 }
 
 TFrmPrincipalPreVenda::~TFrmPrincipalPreVenda() = default;
@@ -170,6 +172,8 @@ void TFrmPrincipalPreVenda::montaTela()
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->setVisible(false);
+    // Reached with the mouse; the keyboard chooses a row from the search text with the arrows.
+    DBGrid1->setFocusPolicy(Qt::ClickFocus);
     BtnMdPrimeiro = botaoNav(c, "BtnMdPrimeiro", QStringLiteral("|<"));
     BtnMdAnterior = botaoNav(c, "BtnMdAnterior", QStringLiteral("<"));
     BtnMdProximo = botaoNav(c, "BtnMdProximo", QStringLiteral(">"));
@@ -193,6 +197,16 @@ void TFrmPrincipalPreVenda::montaTela()
     SgDados->setToolTip(QStringLiteral("Itens da devolução / garantia"));
     SgDados->setColCount(8);
     SgDados->setRowCount(2);
+    // Sized for the 1366-pixel counter screen: the numbers keep what they need and the product
+    // description takes the rest of the width.
+    {
+        const int larguras[] = {62, 0, 70, 78, 84, 96, 56, 46};
+        for (int i = 0; i < 8; ++i)
+            if (larguras[i] > 0)
+                SgDados->setColWidths(i, larguras[i]);
+        SgDados->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+        SgDados->horizontalHeader()->setMinimumSectionSize(40);
+    }
     sgConsultaTipoArtigo = new TStringGrid(c);
     sgConsultaTipoArtigo->setObjectName(QStringLiteral("sgConsultaTipoArtigo"));
     sgConsultaTipoArtigo->setColCount(4);
@@ -374,6 +388,35 @@ void TFrmPrincipalPreVenda::montaTela()
     EdtTotal->setFont(fonteTotal);
 
     connect(BtnSair, &QPushButton::clicked, this, &TFrmPrincipalPreVenda::BtnSairClick);
+    defineOrdemTab();
+}
+
+void TFrmPrincipalPreVenda::defineOrdemTab()
+{
+    // The order Tab and Enter visit the fields: the header as it reads, then the item entry in
+    // the order an item is typed, then the items, the check box and the buttons. Fields without
+    // a tab stop (disabled, read-only info, hidden) are skipped by Qt wherever they stand.
+    QList<QWidget *> ordem;
+    for (int i = 0; i < RgOpcoes->count(); ++i)
+        ordem << RgOpcoes->button(i);
+    ordem << EdtLancto << BtnLocalizar << EdtCdNome << CbxNome << CbxCliente << SpeedButton1 << SBF5
+          << EdtObs << EdtConsulta << EdtQtd << EdtIpi << EdtPreco << SgDados << CheckBox1
+          << BtnConfirmar << BtnCancelar << btnReimprimir << BtnSair;
+    for (int i = 0; i < RadioGroup1->count(); ++i)
+        ordem << RadioGroup1->button(i);
+    for (int i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+}
+
+bool TFrmPrincipalPreVenda::focusNextPrevChild(bool next)
+{
+    // Leaving the price sends the item (its exit handler) and the next item starts at the search
+    // text: the item grid is not passed through on the way, so its exit rewrite does not run.
+    if (next && focusWidget() == EdtPreco) {
+        EdtConsulta->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 void TFrmPrincipalPreVenda::montaMenu()

@@ -304,6 +304,25 @@ protected:
                 return true;
             }
         }
+        if (obj == w->DBGrid1) {
+            // Enter on a row chosen with the arrows does what the double click does. Enter has
+            // its own action here, so Enter-as-Tab is off while the grid has the focus and back
+            // on once the quantity has it.
+            if (e->type() == QEvent::FocusIn)
+                NaoProcessaMsg();
+            else if (e->type() == QEvent::FocusOut)
+                ProcessaMsg();
+            if (e->type() == QEvent::KeyPress) {
+                const int tecla = static_cast<QKeyEvent *>(e)->key();
+                if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                    w->DBGrid1CellClick(w->DBGrid1->currentIndex());
+                    w->DBGrid1DblClick();
+                    ProcessaMsg();
+                    return true;
+                }
+            }
+            return false;
+        }
         if (e->type() == QEvent::FocusIn) {
             if (obj == w->EdtConsulta)
                 ProcessaMsg();
@@ -391,6 +410,7 @@ void TFrmPrincipalPreVenda::conectaPesquisa()
 
     auto *eventos = new EventosPesquisa(this);
     EdtConsulta->installEventFilter(eventos);
+    DBGrid1->installEventFilter(eventos);
     CheckBox1->installEventFilter(eventos);
     CkbCredito->installEventFilter(eventos);
 
@@ -577,10 +597,11 @@ void TFrmPrincipalPreVenda::RadioGroup1Click()
         QString resposta;
         {
             SuspendeEnterComoTab enter;
-            resposta = InputBox(QStringLiteral("Localizar tamb\u00e9m pela especifica\u00e7\u00e3o"),
-                                QStringLiteral("Entre com o texto para pesquisa, ou pressione "
-                                               "enter para continuar!"),
-                                QString());
+            resposta =
+                InputBox(QStringLiteral("Localizar tamb\u00e9m pela especifica\u00e7\u00e3o"),
+                         QStringLiteral("Entre com o texto para pesquisa, ou pressione "
+                                        "enter para continuar!"),
+                         QString());
         }
         resposta = resposta.left(20);
         // An empty answer means no filter on the product detail text (dsEspecificacao).
