@@ -1,6 +1,7 @@
 // Loading the document under return: the sale, its customer and seller, or the movement to change.
 #include "app/Aplicacao.h"
 #include "app/DataModulo.h"
+#include "common/AoSair.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"
@@ -70,35 +71,6 @@ double leNumero(const QString &texto)
     return t.toDouble();
 }
 
-// Runs a handler when the field is left for another field of the same window. Focus lost to a
-// message box, a pop-up or another window is not leaving the field, nor is the field being
-// disabled with its window while a modal dialog is up.
-class AoSair : public QObject
-{
-public:
-    AoSair(QWidget *campo, std::function<void()> acao) : QObject(campo), m_acao(std::move(acao))
-    {
-        campo->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *obj, QEvent *event) override
-    {
-        if (event->type() != QEvent::FocusOut)
-            return false;
-        auto *campo = static_cast<QWidget *>(obj);
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
-        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason ||
-            !campo->isEnabled() || !campo->isVisible())
-            return false;
-        protegido(m_acao);
-        return false;
-    }
-
-private:
-    std::function<void()> m_acao;
-};
-
 bool pergunta(const QString &texto)
 {
     NaoProcessaMsg();
@@ -144,12 +116,12 @@ void TFrmPrincipalPreVenda::conectaDocumento()
         if (linha >= 0 && linha < m_pessoas->tamanho())
             escolhePessoa(linha);
     });
-    new AoSair(CbxCliente, [this] { CbxClienteExit(); });
+    new AoSair(CbxCliente, [this] { protegido([this] { CbxClienteExit(); }); });
 
     connect(CbxNome, &QComboBox::editTextChanged, this,
             [this] { protegido([this] { CbxNomeChange(); }); });
-    new AoSair(EdtCdNome, [this] { EdtCdNomeExit(); });
-    new AoSair(EdtLancto, [this] { EdtLanctoExit(); });
+    new AoSair(EdtCdNome, [this] { protegido([this] { EdtCdNomeExit(); }); });
+    new AoSair(EdtLancto, [this] { protegido([this] { EdtLanctoExit(); }); });
 
     connect(BtnLocalizar, &QToolButton::clicked, this,
             [this] { protegido([this] { BtnLocalizarClick(); }); });
@@ -596,6 +568,9 @@ void TFrmPrincipalPreVenda::carregaVenda()
         EdtLancto->setText(EdtLancto->text() + sufixos[anteriores]);
 
     PesquisaProdutos();
+    // The sale is in: the customer and the seller came with it, so the next thing to type is
+    // the item to return.
+    EdtConsulta->setFocus();
 }
 
 void TFrmPrincipalPreVenda::carregaAlteracao()

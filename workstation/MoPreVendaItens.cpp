@@ -1,5 +1,6 @@
 // Item grid: quantities, prices, limits and totals.
 #include "app/DataModulo.h"
+#include "common/AoSair.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"
@@ -68,54 +69,16 @@ double arredonda2(double v)
     return std::round(v * 100.0) / 100.0;
 }
 
-// Exit handlers run when the focus leaves the field for another field of the window, not
-// when a box or another window takes it for a while.
-class SaidaDeCampo : public QObject
-{
-public:
-    SaidaDeCampo(QObject *pai, std::function<void(QObject *)> acao)
-        : QObject(pai), m_acao(std::move(acao))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *obj, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
-            if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason ||
-                r == Qt::MouseFocusReason || r == Qt::OtherFocusReason ||
-                r == Qt::ShortcutFocusReason)
-                m_acao(obj);
-        }
-        return QObject::eventFilter(obj, e);
-    }
-
-private:
-    std::function<void(QObject *)> m_acao;
-};
-
 } // namespace
 
 void TFrmPrincipalPreVenda::conectaItens()
 {
-    auto *saida = new SaidaDeCampo(this, [this](QObject *campo) {
-        if (campo == EdtQtd)
-            EdtQtdExit();
-        else if (campo == EdtIpi)
-            EdtIpiExit();
-        else if (campo == EdtPreco)
-            EdtPrecoExit();
-        else if (campo == SgDados)
-            SgDadosExit();
-        else if (campo == EdtDesconto)
-            EdtDescontoExit();
-        else if (campo == EdtSubTotal)
-            EdtSubTotalExit();
-    });
-    for (QWidget *w : std::initializer_list<QWidget *>{EdtQtd, EdtIpi, EdtPreco, SgDados,
-                                                       EdtDesconto, EdtSubTotal})
-        w->installEventFilter(saida);
+    new AoSair(EdtQtd, [this] { EdtQtdExit(); });
+    new AoSair(EdtIpi, [this] { EdtIpiExit(); });
+    new AoSair(EdtPreco, [this] { EdtPrecoExit(); });
+    new AoSair(SgDados, [this] { SgDadosExit(); });
+    new AoSair(EdtDesconto, [this] { EdtDescontoExit(); });
+    new AoSair(EdtSubTotal, [this] { EdtSubTotalExit(); });
     connect(SgDados, &QAbstractItemView::doubleClicked, this, [this] { SgDadosDblClick(); });
     if (Consultartiposdosartigos1)
         connect(Consultartiposdosartigos1, &QAction::triggered, this,
