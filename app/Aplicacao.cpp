@@ -1,6 +1,7 @@
 #include "app/Aplicacao.h"
 
 #include "common/Dialogos.h"
+#include "common/Teclado.h"
 #include "data/DbError.h"
 
 #include <exception>
@@ -11,6 +12,7 @@ Aplicacao::Aplicacao(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Trevalia"));
     setApplicationVersion(QStringLiteral(TREVALIA_VERSION));
+    instalaSelecaoAoEntrar();
 }
 
 void Aplicacao::mostraErroPadrao(const QString &texto)

@@ -1,7 +1,10 @@
 #include "common/Teclado.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -37,6 +40,53 @@ SuspendeEnterComoTab::SuspendeEnterComoTab()
 SuspendeEnterComoTab::~SuspendeEnterComoTab()
 {
     --g_suspensoes;
+}
+
+namespace {
+
+class SelecaoAoEntrar : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(event)->reason();
+        if (motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason &&
+            motivo != Qt::ShortcutFocusReason && motivo != Qt::OtherFocusReason)
+            return false;
+        QLineEdit *campo = qobject_cast<QLineEdit *>(obj);
+        if (auto *combo = qobject_cast<QComboBox *>(obj))
+            campo = combo->lineEdit();
+        if (!campo)
+            return false;
+        // After the field's own focus handling, which may place the caret. An editable combo box
+        // has the focus itself and shows it in its line edit.
+        QPointer<QLineEdit> alvo(campo);
+        QPointer<QWidget> dono(static_cast<QWidget *>(obj));
+        QMetaObject::invokeMethod(
+            campo,
+            [alvo, dono] {
+                if (alvo && dono && dono->hasFocus())
+                    alvo->selectAll();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
+} // namespace
+
+void instalaSelecaoAoEntrar()
+{
+    static QPointer<SelecaoAoEntrar> filtro;
+    if (filtro || !qApp)
+        return;
+    filtro = new SelecaoAoEntrar(qApp);
+    qApp->installEventFilter(filtro);
 }
 
 void FiltroTeclado::instala()

@@ -23,6 +23,12 @@ public:
     SuspendeEnterComoTab &operator=(const SuspendeEnterComoTab &) = delete;
 };
 
+// Every single-line field selects its whole text when it receives the focus from the keyboard or
+// because a handler moved the focus there, so what the user types replaces it ("0,00" in a
+// quantity becomes "2", not "0,002"). A click keeps the caret where it lands, and coming back
+// from a box keeps the selection the field had. Installed once on the application object.
+void instalaSelecaoAoEntrar();
+
 // The event filter behind the modes; installed once on the application object.
 class FiltroTeclado : public QObject
 {

@@ -4,6 +4,7 @@
 #include "common/Teclado.h"
 #include "common/uFuncoesPadrao.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -62,6 +63,65 @@ private Q_SLOTS:
         QTest::qWait(20);
         QVERIFY(campos[focoEsperado]->hasFocus());
         QCOMPARE(campos[1]->text(), QStringLiteral("12"));
+        NaoProcessaMsg();
+    }
+
+    // Typing into a field the focus was moved to replaces its text; a click places the caret.
+    void textoSubstituidoAoEntrar_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("Tab") << "tab"
+                             << "2";
+        QTest::newRow("Enter as Tab") << "enter"
+                                      << "2";
+        QTest::newRow("handler moves the focus") << "handler"
+                                                 << "2";
+        QTest::newRow("editable combo, handler") << "combo"
+                                                 << "2";
+        QTest::newRow("mouse click at the end") << "clique"
+                                                << "0,002";
+    }
+    void textoSubstituidoAoEntrar()
+    {
+        QFETCH(QString, como);
+        QFETCH(QString, esperado);
+        QWidget tela;
+        auto *layout = new QVBoxLayout(&tela);
+        auto *antes = new QLineEdit(&tela);
+        auto *quantidade = new QLineEdit(QStringLiteral("0,00"), &tela);
+        quantidade->setAlignment(Qt::AlignLeft);
+        auto *combo = new QComboBox(&tela);
+        combo->setEditable(true);
+        combo->setEditText(QStringLiteral("0,00"));
+        layout->addWidget(antes);
+        layout->addWidget(quantidade);
+        layout->addWidget(combo);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        tela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        antes->setFocus();
+        QTRY_VERIFY(antes->hasFocus());
+
+        QLineEdit *alvo = como == QLatin1String("combo") ? combo->lineEdit() : quantidade;
+        if (como == QLatin1String("tab")) {
+            QTest::keyClick(antes, Qt::Key_Tab);
+        } else if (como == QLatin1String("enter")) {
+            ProcessaMsg();
+            QTest::keyClick(antes, Qt::Key_Return);
+        } else if (como == QLatin1String("handler")) {
+            quantidade->setFocus();
+        } else if (como == QLatin1String("combo")) {
+            combo->setFocus();
+        } else {
+            QTest::mouseClick(quantidade, Qt::LeftButton, {},
+                              QPoint(quantidade->width() - 4, quantidade->height() / 2));
+        }
+        QTRY_VERIFY(alvo->hasFocus() || (alvo == combo->lineEdit() && combo->hasFocus()));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+        QCOMPARE(alvo->text(), esperado);
         NaoProcessaMsg();
     }
 };
