@@ -187,6 +187,45 @@ private Q_SLOTS:
             QVERIFY2(q.locate(column, value), qPrintable(value.toString()));
     }
 
+    // A password whose scrambled form passes code 255 was stored through Windows' best-fit
+    // conversion; its user must still get in.
+    void passwordStoredByWindowsLogsIn_data()
+    {
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("guardada"); // as the installations' rows hold it
+
+        QTest::newRow("z first, U+0110") << "zeze12"
+                                         << "ÐüEþËÍ";
+        QTest::newRow("ê first, U+0180") << "êxito1"
+                                         << "bdaccÌ";
+        QTest::newRow("ó first, U+0189") << "ótimo1"
+                                         << "ÐcaCcÌ";
+        QTest::newRow("ª first, no best fit") << "ª1234"
+                                              << "?ÈÊÌÎ";
+    }
+    void passwordStoredByWindowsLogsIn()
+    {
+        QFETCH(QString, senha);
+        QFETCH(QString, guardada);
+
+        TransactionGuard t(m_conn); // never committed
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Insert Into Senha (dsNome,dsSenha,cdPessoa) Values "
+                                "('LOGINTESTE',:S,1)"));
+        q.setString(QStringLiteral("S"), guardada);
+        q.execute();
+        q.setSql(QStringLiteral("Insert Into Permissao (dsNome,dsSenha,nrTag,dsVisualizar) "
+                                "Values ('LOGINTESTE',:S,'116','X')"));
+        q.setString(QStringLiteral("S"), guardada);
+        q.execute();
+
+        q.setSql(QString::fromLatin1(kLogin));
+        q.setString(QStringLiteral("DSNOME"), QStringLiteral("LOGINTESTE"));
+        q.setString(QStringLiteral("DSSENHA"), trevalia::CodificaSenha(senha, QStringLiteral("C")));
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+    }
+
     // Every product list row joins its maker: a product pointing at a missing person would
     // vanish from the list.
     void productListHasEveryProduct()
