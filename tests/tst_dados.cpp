@@ -8,6 +8,8 @@
 #include "data/SqlDialect.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <thread>
@@ -35,16 +37,16 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         m_path = m_dir.filePath(QStringLiteral("dados.db"));
-        m_conn.setConnectionString(ConnectionString::sqliteFor(m_path));
-        m_conn.open();
+        m_conn.createStore(m_path);
         exec(QStringLiteral("CREATE TABLE Pessoa (cdPessoa INTEGER PRIMARY KEY, nmPessoa TEXT "
                             "COLLATE NOCASE, Ser TEXT COLLATE NOCASE, dtCadastro TEXT)"));
         exec(QStringLiteral("CREATE TABLE Sequencial (cdCodigo INTEGER, nrGarantia INTEGER)"));
         exec(QStringLiteral("CREATE TABLE Lancto (dsLancamento TEXT COLLATE NOCASE, cdPessoa "
                             "INTEGER, dsStatus TEXT COLLATE NOCASE, vlValor REAL, dtEmissao TEXT, "
                             "PRIMARY KEY (dsLancamento, cdPessoa, dsStatus))"));
-        exec(QStringLiteral("INSERT INTO Pessoa VALUES (1,'Ana Souza','C','2026-11-30'),"
-                            "(2,'BRUNO LIMA','F',NULL),(3,'carla dias','I','2026-12-01 08:15:00')"));
+        exec(
+            QStringLiteral("INSERT INTO Pessoa VALUES (1,'Ana Souza','C','2026-11-30'),"
+                           "(2,'BRUNO LIMA','F',NULL),(3,'carla dias','I','2026-12-01 08:15:00')"));
         exec(QStringLiteral("INSERT INTO Sequencial VALUES (1, NULL)"));
         exec(QStringLiteral("INSERT INTO Lancto VALUES ('000010',1,'E',150.5,'2026-12-01')"));
     }
@@ -83,10 +85,10 @@ private Q_SLOTS:
         QTest::newRow("literal left alone") << "Select 'WITH (NOLOCK) isnull(' as t From "
                                                "Sequencial"
                                             << "t" << QStringList{"WITH (NOLOCK) isnull("};
-        QTest::newRow("date read back") << "Select dtCadastro From Pessoa Where cdPessoa in "
-                                           "(1,3) Order By cdPessoa"
-                                        << "dtCadastro"
-                                        << QStringList{"30/11/2026", "01/12/2026 08:15:00"};
+        QTest::newRow("date read back")
+            << "Select dtCadastro From Pessoa Where cdPessoa in "
+               "(1,3) Order By cdPessoa"
+            << "dtCadastro" << QStringList{"30/11/2026", "01/12/2026 08:15:00"};
     }
 
     void translatedStatementsRun()
@@ -137,7 +139,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("plain") << "select * from t where a = :A and b=:b_2" << QStringList{"A", "b_2"};
+        QTest::newRow("plain") << "select * from t where a = :A and b=:b_2"
+                               << QStringList{"A", "b_2"};
         QTest::newRow("repeated") << "where a = :X or b = :X" << QStringList{"X", "X"};
         QTest::newRow("time literal") << "where h = '12:30:00' and d = :D" << QStringList{"D"};
         QTest::newRow("quoted quote") << "where n = 'it''s :no' and x = :YES" << QStringList{"YES"};
@@ -309,9 +312,7 @@ private Q_SLOTS:
     {
         exec(QStringLiteral("CREATE TABLE Sequencial2 (x INTEGER)"));
         Connection c;
-        const QString path = m_dir.filePath(QStringLiteral("antiga.db"));
-        c.setConnectionString(ConnectionString::sqliteFor(path));
-        c.open();
+        c.createStore(m_dir.filePath(QStringLiteral("antiga.db")));
         Query q(c);
         q.setSql(QStringLiteral("CREATE TABLE SEQUENCIAL (cdCodigo INTEGER, dsAtivo TEXT)"));
         q.execute();
@@ -320,6 +321,113 @@ private Q_SLOTS:
         q.setSql(QStringLiteral("Select isnull(nrGarantia,0) + 1 as N From Sequencial"));
         q.open();
         QCOMPARE(q.recordCount(), 0);
+    }
+
+    // A Data Source that is no store fails to open like an unreachable server, and leaves
+    // nothing behind: neither a new file nor a half-open connection.
+    void storeThatIsNotThereFails_data()
+    {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<QByteArray>("conteudo"); // null: the file does not exist
+
+        QTest::newRow("missing file") << "nao-existe.db" << QByteArray();
+        QTest::newRow("missing folder") << "pasta/nao-existe.db" << QByteArray();
+        QTest::newRow("empty file") << "vazio.db" << QByteArray("");
+        QTest::newRow("not a database") << "texto.db" << QByteArray("[BD]\nPath=x\n");
+    }
+    void storeThatIsNotThereFails()
+    {
+        QFETCH(QString, arquivo);
+        QFETCH(QByteArray, conteudo);
+        const QString path = m_dir.filePath(arquivo);
+        if (!conteudo.isNull()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(conteudo);
+        }
+        Connection c;
+        c.setConnectionString(ConnectionString::sqliteFor(path));
+        for (int vez = 0; vez < 2; ++vez) { // a failed open is not left half done
+            QVERIFY_THROWS_EXCEPTION(DbError, c.open());
+            QVERIFY(!c.isOpen());
+        }
+        QCOMPARE(QFileInfo::exists(path), !conteudo.isNull());
+    }
+
+    // An existing store and an empty database left behind by an older version are not replaced.
+    void createStoreNeverTouchesAnExistingFile()
+    {
+        Connection c;
+        QVERIFY_THROWS_EXCEPTION(DbError, c.createStore(m_path));
+        QVERIFY(!c.isOpen());
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Select count(*) as n From Pessoa"));
+        q.open();
+        QVERIFY(q.asInteger("n") > 0);
+    }
+
+    // SQL Server changes the case of accented letters too; names are shown upper-cased.
+    void upperAndLowerChangeAccentedLetters_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariant>("texto");
+        QTest::addColumn<QVariant>("esperado");
+
+        const QString upper = QStringLiteral("Select UPPER(:T) as r");
+        const QString lower = QStringLiteral("Select lower(:T) as r");
+        QTest::newRow("upper name") << upper << QVariant(QStringLiteral("João Conceição"))
+                                    << QVariant(QStringLiteral("JOÃO CONCEIÇÃO"));
+        QTest::newRow("upper every Portuguese vowel")
+            << upper << QVariant(QStringLiteral("áàâãéêíóôõúüç"))
+            << QVariant(QStringLiteral("ÁÀÂÃÉÊÍÓÔÕÚÜÇ"));
+        QTest::newRow("lower every Portuguese vowel")
+            << lower << QVariant(QStringLiteral("ÁÀÂÃÉÊÍÓÔÕÚÜÇ"))
+            << QVariant(QStringLiteral("áàâãéêíóôõúüç"));
+        QTest::newRow("lower mixed") << lower << QVariant(QStringLiteral("AÇÃO É ÓTIMA, Nº 5"))
+                                     << QVariant(QStringLiteral("ação é ótima, nº 5"));
+        // One letter for one: ß has no one-letter capital and stays, as on the server.
+        QTest::newRow("sharp s stays")
+            << upper << QVariant(QStringLiteral("Straße")) << QVariant(QStringLiteral("STRAßE"));
+        QTest::newRow("null") << upper << QVariant(QMetaType(QMetaType::QString)) << QVariant();
+        QTest::newRow("number") << upper << QVariant(12) << QVariant(QStringLiteral("12"));
+    }
+    void upperAndLowerChangeAccentedLetters()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariant, texto);
+        QFETCH(QVariant, esperado);
+        Query q(m_conn);
+        q.setSql(sql);
+        q.setValue(QStringLiteral("T"), texto);
+        q.open();
+        QCOMPARE(q.isNull("r"), esperado.isNull());
+        QCOMPARE(q.asString("r"), esperado.toString());
+    }
+
+    // The lists read in the background use connections of their own: every connection gets
+    // the functions, not only the first one.
+    void everyConnectionHasTheCaseFunctions()
+    {
+        exec(QStringLiteral("INSERT INTO Pessoa (cdPessoa,nmPessoa) VALUES (50,'Inês Simão')"));
+        QString lido, erro;
+        std::thread leitor([&] {
+            try {
+                Connection c;
+                c.setConnectionString(ConnectionString::sqliteFor(m_path));
+                c.open();
+                Query q(c);
+                q.setSql(QStringLiteral("Select UPPER(P.nmPessoa) as nmPessoa From Pessoa P "
+                                        "WITH (NOLOCK) Where cdPessoa = 50"));
+                q.open();
+                lido = q.asString("nmPessoa");
+            } catch (const DbError &e) {
+                erro = e.message();
+            }
+        });
+        leitor.join();
+        exec(QStringLiteral("DELETE Pessoa WHERE cdPessoa = 50"));
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        QCOMPARE(lido, QStringLiteral("INÊS SIMÃO"));
     }
 
     // Two workstations incrementing the shared counter inside transactions must not lose updates.
@@ -338,7 +446,8 @@ private Q_SLOTS:
                                             "WITH(UPDLOCK,HOLDLOCK) Where cdCodigo = 1"));
                     q.open();
                     const qint64 n = q.asInteger("N");
-                    q.setSql(QStringLiteral("UPDATE Sequencial SET nrGarantia = :N Where cdCodigo = 1"));
+                    q.setSql(
+                        QStringLiteral("UPDATE Sequencial SET nrGarantia = :N Where cdCodigo = 1"));
                     q.setInteger(QStringLiteral("N"), n);
                     q.execute();
                     t.commit();
@@ -361,9 +470,9 @@ private Q_SLOTS:
 
     void connectionStringMapping()
     {
-        ConnectionString cs(QStringLiteral(
-            "Provider=SQLOLEDB.1;Password=a;b;Persist Security Info=True;User ID=sa;"
-            "Initial Catalog=Loja;Data Source=SRV01\\SQLEXPRESS"));
+        ConnectionString cs(
+            QStringLiteral("Provider=SQLOLEDB.1;Password=a;b;Persist Security Info=True;User ID=sa;"
+                           "Initial Catalog=Loja;Data Source=SRV01\\SQLEXPRESS"));
         QCOMPARE(cs.backend(), Backend::SqlServer);
         QCOMPARE(cs.host(), QStringLiteral("SRV01"));
         QCOMPARE(cs.instance(), QStringLiteral("SQLEXPRESS"));

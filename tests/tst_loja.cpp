@@ -378,6 +378,30 @@ private Q_SLOTS:
             300);
     }
 
+    // The commands that make stores: the files they write open as stores.
+    void adminCreatesStores_data()
+    {
+        QTest::addColumn<QStringList>("args"); // the new file goes second
+
+        QTest::newRow("empty store") << QStringList{"cria-loja"};
+        QTest::newRow("demo store") << QStringList{"loja-demo"};
+        QTest::newRow("generated store")
+            << QStringList{"gera-loja", "--produtos", "20", "--clientes", "5", "--vendas", "3"};
+    }
+    void adminCreatesStores()
+    {
+        QFETCH(QStringList, args);
+        const QString arquivo = m_dir.filePath(QStringLiteral("criada-%1.db").arg(args.first()));
+        args.insert(1, arquivo);
+
+        const Saida s = admin(args);
+        QVERIFY2(s.codigo == 0, qPrintable(s.err));
+        Connection c;
+        c.setConnectionString(ConnectionString::sqliteFor(arquivo));
+        c.open();
+        QCOMPARE(conta(c, QStringLiteral("Select count(*) as N From Configuracao")), 1);
+    }
+
     void adminRejectsBadCommands_data()
     {
         QTest::addColumn<QStringList>("args");
