@@ -1,5 +1,6 @@
 #include "data/Connection.h"
 
+#include "data/Query.h"
 #include "data/ResultData.h"
 #include "data/SqlDialect.h"
 
@@ -326,12 +327,13 @@ void Connection::cancel()
 void Connection::ensureSequencialColumn()
 {
     if (m_backend == Backend::SqlServer) {
-        const QString sql = QStringLiteral(
+        // Through Query, so it runs under a time-out and cancel() reaches it.
+        Query q(*this);
+        q.setSql(QStringLiteral(
             "DECLARE @TESTE AS INTEGER SET @TESTE = (SELECT COUNT(COLUMN_NAME) AS OK FROM "
             "INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'SEQUENCIAL' AND COLUMN_NAME = "
-            "'nrGarantia') IF (@TESTE = 0) BEGIN alter table SEQUENCIAL add nrGarantia int END");
-        runStatementHook(sql);
-        execRaw(sql);
+            "'nrGarantia') IF (@TESTE = 0) BEGIN alter table SEQUENCIAL add nrGarantia int END"));
+        q.execute();
         return;
     }
     runStatementHook(QStringLiteral("PRAGMA table_info(Sequencial)"));
@@ -355,11 +357,11 @@ void Connection::installProcedure(const QString &alterProcedureText, int timeout
 {
     if (m_backend == Backend::Sqlite)
         return;
-    runStatementHook(alterProcedureText);
-    QSqlQuery q(database());
-    Q_UNUSED(timeoutSeconds);
-    if (!q.exec(alterProcedureText))
-        throw DbError(errorText(q.lastError()));
+    // Through Query like every statement: under its time-out, within reach of cancel().
+    Query q(*this);
+    q.setSql(alterProcedureText);
+    q.setTimeout(timeoutSeconds);
+    q.execute();
 }
 
 void Connection::registerProcedure(const QString &name, ProcedureFn fn)
