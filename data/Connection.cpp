@@ -1,12 +1,17 @@
 #include "data/Connection.h"
 
+#include "data/Query.h"
 #include "data/ResultData.h"
+#include "data/SqlDialect.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QUuid>
 #include <memory>
 #include <sql.h>
@@ -99,6 +104,32 @@ void Connection::open()
 {
     if (isOpen())
         return;
+    openDatabase(false);
+}
+
+void Connection::createStore(const QString &path)
+{
+    close();
+    if (path.trimmed().isEmpty())
+        throw DbError(QStringLiteral("O arquivo da loja não foi informado."));
+    // NewOnly: an existing file, which may be a store in use, is never touched.
+    QFile arquivo(path);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw DbError(arquivo.exists() ? QStringLiteral("O arquivo %1 já existe.").arg(path)
+                                       : QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                                             .arg(path, arquivo.errorString()));
+    arquivo.close();
+    setConnectionString(ConnectionString::sqliteFor(path));
+    try {
+        openDatabase(true);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
+void Connection::openDatabase(bool newStore)
+{
     close();
     const ConnectionString cs(m_connectionString);
     m_backend = cs.backend();
@@ -107,9 +138,16 @@ void Connection::open()
         const QString path = cs.value(QStringLiteral("Data Source")).trimmed();
         if (path.isEmpty())
             throw DbError(QStringLiteral("O arquivo da loja não foi informado."));
+        if (!QFileInfo(path).isFile())
+            throw DbError(QStringLiteral("O arquivo da loja %1 não existe.").arg(path));
+        // mode=rw: left to itself SQLite creates a missing file, and the program would run on
+        // an empty store (even one whose file vanished after the check above).
+        QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        uri.setQuery(QStringLiteral("mode=rw"));
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+        db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(m_busyTimeoutMs));
     } else {
         if (cs.host().isEmpty())
             throw DbError(QStringLiteral("O servidor SQL Server não foi informado."));
@@ -125,12 +163,32 @@ void Connection::open()
         QSqlDatabase::removeDatabase(m_name);
         throw DbError(msg);
     }
-    if (m_backend == Backend::Sqlite) {
+    if (m_backend != Backend::Sqlite)
+        return;
+    try {
         // A store file that is not a database only shows itself on the first read.
         execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
         execRaw(QStringLiteral("PRAGMA synchronous=NORMAL"));
         execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
+        if (!newStore && !hasTables())
+            throw DbError(QStringLiteral("O arquivo %1 não contém uma loja.")
+                              .arg(cs.value(QStringLiteral("Data Source")).trimmed()));
+        auto *handle = static_cast<sqlite3 *>(sqliteHandle());
+        if (!handle)
+            throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+        SqlDialect::registerFunctions(handle);
+    } catch (...) {
+        close();
+        throw;
     }
+}
+
+bool Connection::hasTables()
+{
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' LIMIT 1")))
+        throw DbError(errorText(q.lastError()));
+    return q.next();
 }
 
 void Connection::finalizePrepared()
@@ -269,12 +327,13 @@ void Connection::cancel()
 void Connection::ensureSequencialColumn()
 {
     if (m_backend == Backend::SqlServer) {
-        const QString sql = QStringLiteral(
+        // Through Query, so it runs under a time-out and cancel() reaches it.
+        Query q(*this);
+        q.setSql(QStringLiteral(
             "DECLARE @TESTE AS INTEGER SET @TESTE = (SELECT COUNT(COLUMN_NAME) AS OK FROM "
             "INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'SEQUENCIAL' AND COLUMN_NAME = "
-            "'nrGarantia') IF (@TESTE = 0) BEGIN alter table SEQUENCIAL add nrGarantia int END");
-        runStatementHook(sql);
-        execRaw(sql);
+            "'nrGarantia') IF (@TESTE = 0) BEGIN alter table SEQUENCIAL add nrGarantia int END"));
+        q.execute();
         return;
     }
     runStatementHook(QStringLiteral("PRAGMA table_info(Sequencial)"));
@@ -298,11 +357,11 @@ void Connection::installProcedure(const QString &alterProcedureText, int timeout
 {
     if (m_backend == Backend::Sqlite)
         return;
-    runStatementHook(alterProcedureText);
-    QSqlQuery q(database());
-    Q_UNUSED(timeoutSeconds);
-    if (!q.exec(alterProcedureText))
-        throw DbError(errorText(q.lastError()));
+    // Through Query like every statement: under its time-out, within reach of cancel().
+    Query q(*this);
+    q.setSql(alterProcedureText);
+    q.setTimeout(timeoutSeconds);
+    q.execute();
 }
 
 void Connection::registerProcedure(const QString &name, ProcedureFn fn)

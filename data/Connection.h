@@ -29,8 +29,13 @@ public:
     QString connectionString() const { return m_connectionString; }
     Backend backend() const { return m_backend; }
 
+    // Opening never creates anything: an embedded store whose file is missing or holds no tables
+    // fails like a server that cannot be reached.
     void open();
     void close();
+    // Creates the embedded store's file, which must not exist yet, and opens this connection on
+    // it, still empty. Only the store tools make stores.
+    void createStore(const QString &path);
     bool isOpen() const;
 
     // One level only: a second BeginTrans while one is running is an error.
@@ -74,6 +79,8 @@ public:
     void *preparedSqlite(const QString &sql);
 
 private:
+    void openDatabase(bool newStore);
+    bool hasTables();
     void execRaw(const QString &sql);
 
     QString m_connectionString;

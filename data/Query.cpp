@@ -189,7 +189,11 @@ qint64 runStatement(Connection &conn, const QString &originalSql, const QString 
     if (conn.backend() == Backend::Sqlite)
         return runSqlite(conn, SqlDialect::toSqlite(sqlText), values, timeout, wantRows, out);
 
-    // SQL Server: statements go out exactly as written.
+    // SQL Server: statements go out exactly as written, and always prepared, parameters or not.
+    // Executed directly, a statement gets its ODBC handle only inside the call that runs it, out
+    // of reach of the time-out and of cancel(); prepared, the handle exists before it runs.
+    // (Preparing makes Qt read any ':name' outside quotes as a placeholder; parseParameters has
+    // already turned every one of those into '?'.)
     QSqlQuery q(conn.database());
     q.setForwardOnly(true);
     struct Clear
@@ -197,23 +201,20 @@ qint64 runStatement(Connection &conn, const QString &originalSql, const QString 
         Connection &c;
         ~Clear() { c.setRunningStatement(nullptr); }
     } clear{conn};
-    bool ok;
-    if (values.isEmpty()) {
-        ok = q.exec(sqlText);
-    } else {
-        if (!q.prepare(sqlText))
-            throw DbError(errorText(q.lastError()));
-        const QVariant h = q.result()->handle();
-        if (h.isValid()) {
-            SQLHSTMT stmt = *static_cast<SQLHSTMT const *>(h.data());
-            SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
-                           reinterpret_cast<SQLPOINTER>(static_cast<quintptr>(timeout)), 0);
-            conn.setRunningStatement(stmt);
-        }
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        ok = q.exec();
-    }
+    if (!q.prepare(sqlText))
+        throw DbError(errorText(q.lastError()));
+    const QVariant h = q.result()->handle();
+    if (!h.isValid())
+        throw DbError(QStringLiteral("O comando não tem um identificador ODBC."));
+    SQLHSTMT stmt = *static_cast<SQLHSTMT const *>(h.data());
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                                      reinterpret_cast<SQLPOINTER>(static_cast<quintptr>(timeout)),
+                                      0)))
+        throw DbError(QStringLiteral("Não foi possível definir o tempo limite do comando."));
+    conn.setRunningStatement(stmt);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    const bool ok = q.exec();
     if (!ok)
         throw DbError(errorText(q.lastError()));
 

@@ -1,8 +1,12 @@
 #include "data/SqlDialect.h"
 
+#include "data/DbError.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <sqlite3.h>
+#include <string>
 
 namespace data {
 
@@ -221,7 +225,90 @@ QString translateUncached(const QString &tsql)
     return sql;
 }
 
+// Letters of Windows-1252, the store's 8-bit texts: Latin-1 and the eight letters of 0x80..0x9F.
+bool letraDoWindows1252(char32_t c)
+{
+    switch (c) {
+    case 0x0152: // Œ œ
+    case 0x0153:
+    case 0x0160: // Š š
+    case 0x0161:
+    case 0x0178: // Ÿ
+    case 0x017D: // Ž ž
+    case 0x017E:
+    case 0x0192: // ƒ
+        return true;
+    default:
+        return c <= 0xFF;
+    }
+}
+
+QString trocaCaixa(const QString &text, bool maiusculas)
+{
+    QList<uint> codigos = text.toUcs4();
+    for (uint &c : codigos) {
+        const char32_t outra =
+            maiusculas ? QChar::toUpper(char32_t(c)) : QChar::toLower(char32_t(c));
+        // A varchar column has nowhere to put a counterpart outside its code page.
+        if (letraDoWindows1252(c) && !letraDoWindows1252(outra))
+            continue;
+        c = outra;
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(codigos.constData()),
+                             codigos.size());
+}
+
+void funcaoCaixa(sqlite3_context *ctx, sqlite3_value *valor, bool maiusculas)
+{
+    if (sqlite3_value_type(valor) == SQLITE_NULL)
+        return; // NULL in, NULL out
+    const auto *z = reinterpret_cast<const char *>(sqlite3_value_text(valor));
+    if (!z) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    const int n = sqlite3_value_bytes(valor);
+    std::string ascii(z, size_t(n));
+    bool soAscii = true;
+    for (char &c : ascii) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            soAscii = false;
+            break;
+        }
+        if (maiusculas && c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        else if (!maiusculas && c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    if (soAscii) { // the common case, without a round trip through UTF-16
+        sqlite3_result_text(ctx, ascii.data(), n, SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray utf8 = trocaCaixa(QString::fromUtf8(z, n), maiusculas).toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void maiusculas(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    funcaoCaixa(ctx, argv[0], true);
+}
+
+void minusculas(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    funcaoCaixa(ctx, argv[0], false);
+}
+
 } // namespace
+
+void SqlDialect::registerFunctions(sqlite3 *db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    if (sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, maiusculas, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, minusculas, nullptr, nullptr,
+                                   nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
 
 ParsedStatement parseParameters(const QString &sql)
 {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3;
+
 namespace data {
 
 // Named parameters of a statement: the text with every ":NAME" turned into "?" and the names
@@ -23,6 +25,11 @@ class SqlDialect
 {
 public:
     static QString toSqlite(const QString &tsql);
+
+    // Gives an embedded-store connection the server's UPPER and LOWER: SQLite's own change only
+    // ASCII letters ("João" became "JOãO"). Letters change one for one within Windows-1252, the
+    // code page of the store's texts; one without a counterpart there (ß) stays as it is.
+    static void registerFunctions(sqlite3 *db);
 };
 
 } // namespace data

@@ -4,9 +4,38 @@
 
 #include "common/Cifras.h"
 
+#include <QFile>
+#include <QMap>
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace trevalia;
+
+namespace {
+
+// Windows' best-fit table of Windows-1252 for U+0100..U+02FF, as exported from Windows: one row
+// per code point that has a best fit, "U+hhhh<TAB>byte in hex".
+QMap<char32_t, char> leTabelaDoWindows()
+{
+    QMap<char32_t, char> tabela;
+    QFile f(QFINDTESTDATA("data/bestfit1252-0100-02FF.tsv"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return tabela;
+    while (!f.atEnd()) {
+        const QString linha = QString::fromLatin1(f.readLine()).trimmed();
+        if (linha.isEmpty() || linha.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList campos = linha.split(QLatin1Char('\t'));
+        bool ok1 = false, ok2 = false;
+        const uint codigo = campos.value(0).mid(2).toUInt(&ok1, 16);
+        const uint byte = campos.value(1).toUInt(&ok2, 16);
+        if (campos.size() == 2 && ok1 && ok2 && byte <= 0xFF)
+            tabela.insert(char32_t(codigo), char(byte));
+    }
+    return tabela;
+}
+
+} // namespace
 
 class TstCifras : public QObject
 {
@@ -77,7 +106,8 @@ private Q_SLOTS:
         // (a previous byte of 255 would turn 255 into 0: the rule has no room for it, and the
         // stored files depend on the rule as it is)
         for (int inicio : {0, 1, 128, 254})
-            QCOMPARE(Criptografa(QStringLiteral("D"), CriptografaComInicio(texto, inicio)).at(0)
+            QCOMPARE(Criptografa(QStringLiteral("D"), CriptografaComInicio(texto, inicio))
+                         .at(0)
                          .unicode(),
                      char16_t(volta));
     }
@@ -103,11 +133,19 @@ private Q_SLOTS:
         QTest::newRow("abc") << "abc" << QStringLiteral("\u00F7\u00F9\u00FB"); // 247 249 251
         QTest::newRow("digits") << "1234"
                                 << QString::fromLatin1("\xC7\xC9\xCB\xCD"); // 199 201 203 205
-        QTest::newRow("cut to six") << "12345678" << QString::fromLatin1("\xC7\xC9\xCB\xCD\xCF\xD1");
+        QTest::newRow("cut to six")
+            << "12345678" << QString::fromLatin1("\xC7\xC9\xCB\xCD\xCF\xD1");
         // late lower-case letters pass 255 and fold as Windows' best fit does
-        QTest::newRow("best fit A a") << "aaaaaj" << QStringLiteral("\u00F7\u00F8\u00F9\u00FA\u00FBa");
-        QTest::newRow("best fit D d E e") << "zzzzzz" << QStringLiteral("DdEeEe"); // 272..277
-        QTest::newRow("best fit C c") << "qqqqqq" << QStringLiteral("cCcCcC"); // 263..268
+        QTest::newRow("best fit A a")
+            << "aaaaaj" << QStringLiteral("\u00F7\u00F8\u00F9\u00FA\u00FBa");
+        QTest::newRow("best fit Ð d E e") << "zzzzzz" << QStringLiteral("ÐdEeEe"); // 272..277
+        QTest::newRow("best fit C c") << "qqqqqq" << QStringLiteral("cCcCcC");     // 263..268
+        // ó + 150 = U+0189 (Ð again), © + 150 = U+013F (no best fit), û + 150 = U+0191 (ƒ);
+        // ÿ in sixth place reaches U+019A, the highest code a password can reach (l).
+        QTest::newRow("best fit of ó") << "ó" << QStringLiteral("Ð");
+        QTest::newRow("no best fit") << "©1" << QStringLiteral("?È");
+        QTest::newRow("best fit of û") << "û" << QStringLiteral("ƒ");
+        QTest::newRow("highest code") << "aaaaaÿ" << QStringLiteral("÷øùúûl");
         QTest::newRow("cp1252 high byte") << "\x01" << QStringLiteral("\u2014"); // 151 = em dash
     }
 
@@ -116,6 +154,47 @@ private Q_SLOTS:
         QFETCH(QString, senha);
         QFETCH(QString, guardada);
         QCOMPARE(CodificaSenha(senha, QStringLiteral("C")), guardada);
+    }
+
+    // Windows' best-fit table, read from the file taken from Windows, against every code point of
+    // its block: listed ones give their byte, the others '?'.
+    void bestFitTableOfWindows()
+    {
+        const QMap<char32_t, char> tabela = leTabelaDoWindows();
+        QVERIFY(!tabela.isEmpty());
+        QStringList diferentes;
+        for (char32_t c = 0x0100; c <= 0x02FF; ++c) {
+            const QByteArray esperado(1, tabela.value(c, '?'));
+            const QByteArray obtido = paraWindows1252(QString::fromUcs4(&c, 1));
+            if (obtido != esperado)
+                diferentes << QStringLiteral("U+%1: %2 em vez de %3")
+                                  .arg(quint32(c), 4, 16, QLatin1Char('0'))
+                                  .arg(QString::fromLatin1(obtido.toHex()),
+                                       QString::fromLatin1(esperado.toHex()));
+        }
+        QVERIFY2(diferentes.isEmpty(), qPrintable(diferentes.join(QStringLiteral("; "))));
+    }
+
+    // Every code above 255 that scrambling can reach (a Windows-1252 byte plus 150..155) comes out
+    // as Windows' table says, so the stored rows of the installations keep matching.
+    void scramblingFoldsEveryReachableCodeAsWindows()
+    {
+        const QMap<char32_t, char> tabela = leTabelaDoWindows();
+        QStringList diferentes;
+        for (int codigo = 0x0100; codigo <= 255 + 149 + 6; ++codigo) {
+            const int posicao = std::max(1, codigo - 149 - 255); // the byte at most 255
+            const int byte = codigo - 149 - posicao;
+            const QString senha =
+                QString(posicao - 1, QLatin1Char('a')) + deWindows1252(QByteArray(1, char(byte)));
+            const QString esperado =
+                deWindows1252(QByteArray(1, tabela.value(char32_t(codigo), '?')));
+            const QString obtido = CodificaSenha(senha, QStringLiteral("C")).mid(posicao - 1);
+            if (obtido != esperado)
+                diferentes << QStringLiteral("U+%1: '%2' em vez de '%3'")
+                                  .arg(codigo, 4, 16, QLatin1Char('0'))
+                                  .arg(obtido, esperado);
+        }
+        QVERIFY2(diferentes.isEmpty(), qPrintable(diferentes.join(QStringLiteral("; "))));
     }
 
     void scramblingIsReversibleForShortCodes()

@@ -8,11 +8,208 @@
 #include "data/SqlDialect.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace data;
+
+namespace {
+
+// Just enough of a SQL Server for the ODBC driver: it answers the pre-login and the login, and
+// every request with an empty DONE, except requests whose text holds the marker: those it never
+// answers, like a server stuck on a lock. An attention (the driver's cancel, also sent when the
+// statement's time-out runs out) is acknowledged. Plain sockets in a thread of its own, since
+// the test's thread blocks inside the driver.
+class ServidorCalado
+{
+public:
+    explicit ServidorCalado(const QString &marca) : m_marca(ucs2(marca))
+    {
+        m_escuta = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in end{};
+        end.sin_family = AF_INET;
+        end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tam = sizeof end;
+        if (m_escuta < 0 || ::bind(m_escuta, reinterpret_cast<sockaddr *>(&end), tam) != 0 ||
+            ::listen(m_escuta, 4) != 0 ||
+            ::getsockname(m_escuta, reinterpret_cast<sockaddr *>(&end), &tam) != 0)
+            return;
+        m_porta = ntohs(end.sin_port);
+        m_thread = std::thread([this] { atende(); });
+    }
+    ~ServidorCalado()
+    {
+        encerra();
+        ::close(m_escuta);
+    }
+
+    // Goes away: a statement still waiting for it fails at once.
+    void encerra()
+    {
+        m_fim = true;
+        ::shutdown(m_escuta, SHUT_RDWR);
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_cliente >= 0)
+                ::shutdown(m_cliente, SHUT_RDWR);
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    int porta() const { return m_porta; }
+
+    // Waits until a marked request has arrived (false if none came while the driver could
+    // still have sent it).
+    bool esperaPedidoMarcado()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_marcado.wait_for(lock, std::chrono::seconds(30), [this] { return m_parado; });
+    }
+
+private:
+    static QByteArray ucs2(const QString &t)
+    {
+        return QByteArray(reinterpret_cast<const char *>(t.utf16()), t.size() * 2);
+    }
+
+    static QByteArray pacote(const QByteArray &corpo)
+    {
+        QByteArray p;
+        p.append(char(0x04)).append(char(0x01)); // tabular result, end of message
+        const int n = int(corpo.size()) + 8;
+        p.append(char(n >> 8)).append(char(n & 0xFF));
+        p.append(char(0)).append(char(0)).append(char(1)).append(char(0));
+        return p + corpo;
+    }
+
+    static QByteArray done(quint16 status)
+    {
+        QByteArray d(1, char(0xFD));
+        d.append(char(status & 0xFF)).append(char(status >> 8));
+        d.append(QByteArray(2 + 8, '\0')); // command, row count
+        return d;
+    }
+
+    static QByteArray bVarchar(const QString &t) { return QByteArray(1, char(t.size())) + ucs2(t); }
+
+    static QByteArray respostaPreLogin()
+    {
+        QByteArray r;
+        r.append("\x00\x00\x0B\x00\x06", 5); // version: 6 bytes at 11
+        r.append("\x01\x00\x11\x00\x01", 5); // encryption: 1 byte at 17
+        r.append(char(0xFF));
+        r.append("\x0F\x00\x07\xD0\x00\x00", 6); // 15.0.2000
+        r.append(char(0x02));                    // encryption not supported
+        return pacote(r);
+    }
+
+    static QByteArray respostaLogin()
+    {
+        QByteArray ack;
+        ack.append(char(0x01));            // T-SQL
+        ack.append("\x73\x0B\x00\x03", 4); // TDS 7.3
+        ack.append(bVarchar(QStringLiteral("Microsoft SQL Server")));
+        ack.append("\x0F\x00\x07\xD0", 4);
+        QByteArray r(1, char(0xAD));
+        r.append(char(ack.size() & 0xFF)).append(char(ack.size() >> 8)).append(ack);
+        QByteArray banco(1, char(0x01)); // database changed
+        banco.append(bVarchar(QStringLiteral("LOJA"))).append(bVarchar(QStringLiteral("master")));
+        r.append(char(0xE3)).append(char(banco.size() & 0xFF)).append(char(banco.size() >> 8));
+        r.append(banco);
+        return pacote(r + done(0));
+    }
+
+    bool le(int s, char *buf, int n)
+    {
+        while (n > 0) {
+            const ssize_t k = ::recv(s, buf, size_t(n), 0);
+            if (k <= 0)
+                return false;
+            buf += k;
+            n -= int(k);
+        }
+        return true;
+    }
+
+    // One message (it may span packets): its type, or -1 when the client left.
+    int leMensagem(int s, QByteArray &corpo)
+    {
+        corpo.clear();
+        for (;;) {
+            char cab[8];
+            if (!le(s, cab, 8))
+                return -1;
+            const int n = (uchar(cab[2]) << 8 | uchar(cab[3])) - 8;
+            QByteArray parte(n, '\0');
+            if (n < 0 || !le(s, parte.data(), n))
+                return -1;
+            corpo += parte;
+            if (uchar(cab[1]) & 0x01)
+                return uchar(cab[0]);
+        }
+    }
+
+    void envia(int s, const QByteArray &b)
+    {
+        ::send(s, b.constData(), size_t(b.size()), MSG_NOSIGNAL);
+    }
+
+    void atende()
+    {
+        while (!m_fim) {
+            const int s = ::accept(m_escuta, nullptr, nullptr);
+            if (s < 0)
+                return;
+            {
+                std::lock_guard lock(m_mutex);
+                m_cliente = s;
+            }
+            QByteArray corpo;
+            for (int tipo; (tipo = leMensagem(s, corpo)) >= 0;) {
+                if (tipo == 0x12)
+                    envia(s, respostaPreLogin());
+                else if (tipo == 0x10)
+                    envia(s, respostaLogin());
+                else if (tipo == 0x06)
+                    envia(s, pacote(done(0x0020))); // attention acknowledged
+                else if (corpo.contains(m_marca)) {
+                    std::lock_guard lock(m_mutex);
+                    m_parado = true;
+                    m_marcado.notify_all();
+                } else
+                    envia(s, pacote(done(0)));
+            }
+            std::lock_guard lock(m_mutex);
+            m_cliente = -1;
+            ::close(s);
+        }
+    }
+
+    QByteArray m_marca;
+    int m_escuta = -1;
+    int m_porta = 0;
+    std::atomic<bool> m_fim{false};
+    std::mutex m_mutex;
+    std::condition_variable m_marcado;
+    bool m_parado = false;
+    int m_cliente = -1;
+    std::thread m_thread;
+};
+
+} // namespace
 
 class TstDados : public QObject
 {
@@ -35,16 +232,16 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         m_path = m_dir.filePath(QStringLiteral("dados.db"));
-        m_conn.setConnectionString(ConnectionString::sqliteFor(m_path));
-        m_conn.open();
+        m_conn.createStore(m_path);
         exec(QStringLiteral("CREATE TABLE Pessoa (cdPessoa INTEGER PRIMARY KEY, nmPessoa TEXT "
                             "COLLATE NOCASE, Ser TEXT COLLATE NOCASE, dtCadastro TEXT)"));
         exec(QStringLiteral("CREATE TABLE Sequencial (cdCodigo INTEGER, nrGarantia INTEGER)"));
         exec(QStringLiteral("CREATE TABLE Lancto (dsLancamento TEXT COLLATE NOCASE, cdPessoa "
                             "INTEGER, dsStatus TEXT COLLATE NOCASE, vlValor REAL, dtEmissao TEXT, "
                             "PRIMARY KEY (dsLancamento, cdPessoa, dsStatus))"));
-        exec(QStringLiteral("INSERT INTO Pessoa VALUES (1,'Ana Souza','C','2026-11-30'),"
-                            "(2,'BRUNO LIMA','F',NULL),(3,'carla dias','I','2026-12-01 08:15:00')"));
+        exec(
+            QStringLiteral("INSERT INTO Pessoa VALUES (1,'Ana Souza','C','2026-11-30'),"
+                           "(2,'BRUNO LIMA','F',NULL),(3,'carla dias','I','2026-12-01 08:15:00')"));
         exec(QStringLiteral("INSERT INTO Sequencial VALUES (1, NULL)"));
         exec(QStringLiteral("INSERT INTO Lancto VALUES ('000010',1,'E',150.5,'2026-12-01')"));
     }
@@ -83,10 +280,10 @@ private Q_SLOTS:
         QTest::newRow("literal left alone") << "Select 'WITH (NOLOCK) isnull(' as t From "
                                                "Sequencial"
                                             << "t" << QStringList{"WITH (NOLOCK) isnull("};
-        QTest::newRow("date read back") << "Select dtCadastro From Pessoa Where cdPessoa in "
-                                           "(1,3) Order By cdPessoa"
-                                        << "dtCadastro"
-                                        << QStringList{"30/11/2026", "01/12/2026 08:15:00"};
+        QTest::newRow("date read back")
+            << "Select dtCadastro From Pessoa Where cdPessoa in "
+               "(1,3) Order By cdPessoa"
+            << "dtCadastro" << QStringList{"30/11/2026", "01/12/2026 08:15:00"};
     }
 
     void translatedStatementsRun()
@@ -137,7 +334,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("plain") << "select * from t where a = :A and b=:b_2" << QStringList{"A", "b_2"};
+        QTest::newRow("plain") << "select * from t where a = :A and b=:b_2"
+                               << QStringList{"A", "b_2"};
         QTest::newRow("repeated") << "where a = :X or b = :X" << QStringList{"X", "X"};
         QTest::newRow("time literal") << "where h = '12:30:00' and d = :D" << QStringList{"D"};
         QTest::newRow("quoted quote") << "where n = 'it''s :no' and x = :YES" << QStringList{"YES"};
@@ -309,9 +507,7 @@ private Q_SLOTS:
     {
         exec(QStringLiteral("CREATE TABLE Sequencial2 (x INTEGER)"));
         Connection c;
-        const QString path = m_dir.filePath(QStringLiteral("antiga.db"));
-        c.setConnectionString(ConnectionString::sqliteFor(path));
-        c.open();
+        c.createStore(m_dir.filePath(QStringLiteral("antiga.db")));
         Query q(c);
         q.setSql(QStringLiteral("CREATE TABLE SEQUENCIAL (cdCodigo INTEGER, dsAtivo TEXT)"));
         q.execute();
@@ -320,6 +516,113 @@ private Q_SLOTS:
         q.setSql(QStringLiteral("Select isnull(nrGarantia,0) + 1 as N From Sequencial"));
         q.open();
         QCOMPARE(q.recordCount(), 0);
+    }
+
+    // A Data Source that is no store fails to open like an unreachable server, and leaves
+    // nothing behind: neither a new file nor a half-open connection.
+    void storeThatIsNotThereFails_data()
+    {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<QByteArray>("conteudo"); // null: the file does not exist
+
+        QTest::newRow("missing file") << "nao-existe.db" << QByteArray();
+        QTest::newRow("missing folder") << "pasta/nao-existe.db" << QByteArray();
+        QTest::newRow("empty file") << "vazio.db" << QByteArray("");
+        QTest::newRow("not a database") << "texto.db" << QByteArray("[BD]\nPath=x\n");
+    }
+    void storeThatIsNotThereFails()
+    {
+        QFETCH(QString, arquivo);
+        QFETCH(QByteArray, conteudo);
+        const QString path = m_dir.filePath(arquivo);
+        if (!conteudo.isNull()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(conteudo);
+        }
+        Connection c;
+        c.setConnectionString(ConnectionString::sqliteFor(path));
+        for (int vez = 0; vez < 2; ++vez) { // a failed open is not left half done
+            QVERIFY_THROWS_EXCEPTION(DbError, c.open());
+            QVERIFY(!c.isOpen());
+        }
+        QCOMPARE(QFileInfo::exists(path), !conteudo.isNull());
+    }
+
+    // An existing store and an empty database left behind by an older version are not replaced.
+    void createStoreNeverTouchesAnExistingFile()
+    {
+        Connection c;
+        QVERIFY_THROWS_EXCEPTION(DbError, c.createStore(m_path));
+        QVERIFY(!c.isOpen());
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Select count(*) as n From Pessoa"));
+        q.open();
+        QVERIFY(q.asInteger("n") > 0);
+    }
+
+    // SQL Server changes the case of accented letters too; names are shown upper-cased.
+    void upperAndLowerChangeAccentedLetters_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariant>("texto");
+        QTest::addColumn<QVariant>("esperado");
+
+        const QString upper = QStringLiteral("Select UPPER(:T) as r");
+        const QString lower = QStringLiteral("Select lower(:T) as r");
+        QTest::newRow("upper name") << upper << QVariant(QStringLiteral("João Conceição"))
+                                    << QVariant(QStringLiteral("JOÃO CONCEIÇÃO"));
+        QTest::newRow("upper every Portuguese vowel")
+            << upper << QVariant(QStringLiteral("áàâãéêíóôõúüç"))
+            << QVariant(QStringLiteral("ÁÀÂÃÉÊÍÓÔÕÚÜÇ"));
+        QTest::newRow("lower every Portuguese vowel")
+            << lower << QVariant(QStringLiteral("ÁÀÂÃÉÊÍÓÔÕÚÜÇ"))
+            << QVariant(QStringLiteral("áàâãéêíóôõúüç"));
+        QTest::newRow("lower mixed") << lower << QVariant(QStringLiteral("AÇÃO É ÓTIMA, Nº 5"))
+                                     << QVariant(QStringLiteral("ação é ótima, nº 5"));
+        // One letter for one: ß has no one-letter capital and stays, as on the server.
+        QTest::newRow("sharp s stays")
+            << upper << QVariant(QStringLiteral("Straße")) << QVariant(QStringLiteral("STRAßE"));
+        QTest::newRow("null") << upper << QVariant(QMetaType(QMetaType::QString)) << QVariant();
+        QTest::newRow("number") << upper << QVariant(12) << QVariant(QStringLiteral("12"));
+    }
+    void upperAndLowerChangeAccentedLetters()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariant, texto);
+        QFETCH(QVariant, esperado);
+        Query q(m_conn);
+        q.setSql(sql);
+        q.setValue(QStringLiteral("T"), texto);
+        q.open();
+        QCOMPARE(q.isNull("r"), esperado.isNull());
+        QCOMPARE(q.asString("r"), esperado.toString());
+    }
+
+    // The lists read in the background use connections of their own: every connection gets
+    // the functions, not only the first one.
+    void everyConnectionHasTheCaseFunctions()
+    {
+        exec(QStringLiteral("INSERT INTO Pessoa (cdPessoa,nmPessoa) VALUES (50,'Inês Simão')"));
+        QString lido, erro;
+        std::thread leitor([&] {
+            try {
+                Connection c;
+                c.setConnectionString(ConnectionString::sqliteFor(m_path));
+                c.open();
+                Query q(c);
+                q.setSql(QStringLiteral("Select UPPER(P.nmPessoa) as nmPessoa From Pessoa P "
+                                        "WITH (NOLOCK) Where cdPessoa = 50"));
+                q.open();
+                lido = q.asString("nmPessoa");
+            } catch (const DbError &e) {
+                erro = e.message();
+            }
+        });
+        leitor.join();
+        exec(QStringLiteral("DELETE Pessoa WHERE cdPessoa = 50"));
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
+        QCOMPARE(lido, QStringLiteral("INÊS SIMÃO"));
     }
 
     // Two workstations incrementing the shared counter inside transactions must not lose updates.
@@ -338,7 +641,8 @@ private Q_SLOTS:
                                             "WITH(UPDLOCK,HOLDLOCK) Where cdCodigo = 1"));
                     q.open();
                     const qint64 n = q.asInteger("N");
-                    q.setSql(QStringLiteral("UPDATE Sequencial SET nrGarantia = :N Where cdCodigo = 1"));
+                    q.setSql(
+                        QStringLiteral("UPDATE Sequencial SET nrGarantia = :N Where cdCodigo = 1"));
                     q.setInteger(QStringLiteral("N"), n);
                     q.execute();
                     t.commit();
@@ -361,9 +665,9 @@ private Q_SLOTS:
 
     void connectionStringMapping()
     {
-        ConnectionString cs(QStringLiteral(
-            "Provider=SQLOLEDB.1;Password=a;b;Persist Security Info=True;User ID=sa;"
-            "Initial Catalog=Loja;Data Source=SRV01\\SQLEXPRESS"));
+        ConnectionString cs(
+            QStringLiteral("Provider=SQLOLEDB.1;Password=a;b;Persist Security Info=True;User ID=sa;"
+                           "Initial Catalog=Loja;Data Source=SRV01\\SQLEXPRESS"));
         QCOMPARE(cs.backend(), Backend::SqlServer);
         QCOMPARE(cs.host(), QStringLiteral("SRV01"));
         QCOMPARE(cs.instance(), QStringLiteral("SQLEXPRESS"));
@@ -396,6 +700,92 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DbError, c.open());
         QVERIFY(!c.isOpen());
         QVERIFY2(t.elapsed() < 60000, "the login timeout did not apply");
+    }
+
+    // A SQL Server statement that never gets its answer ends with its time-out, or when the
+    // connection is cancelled (as on leaving the program), whether or not it has parameters,
+    // and so does the installation of the search procedure.
+    void stuckServerStatementEnds_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<bool>("cancela"); // else the statement's time-out of 1 s ends it
+
+        for (const bool cancela : {false, true}) {
+            const char *como = cancela ? "cancelled" : "time-out";
+            QTest::addRow("without parameters, %s", como) << "sem parametros" << cancela;
+            QTest::addRow("with a parameter, %s", como) << "com parametro" << cancela;
+            QTest::addRow("procedure installation, %s", como) << "procedimento" << cancela;
+        }
+    }
+    void stuckServerStatementEnds()
+    {
+        QFETCH(QString, comando);
+        QFETCH(bool, cancela);
+        ServidorCalado servidor(QStringLiteral("PARADO"));
+        QVERIFY(servidor.porta() > 0);
+        Connection c;
+        c.setLoginTimeout(5);
+        c.setConnectionString(QStringLiteral("Provider=SQLOLEDB.1;Password=x;User ID=sa;Initial "
+                                             "Catalog=LOJA;Data Source=127.0.0.1,%1")
+                                  .arg(servidor.porta()));
+
+        // The connection lives on the thread that runs the statement, as the update worker's
+        // does; cancel() comes from this one.
+        const int limite = cancela ? 0 : 1;
+        auto resultado = std::async(std::launch::async, [&]() -> QString {
+            try {
+                c.open();
+            } catch (const DbError &e) {
+                return QStringLiteral("no login: ") + e.message();
+            }
+            try {
+                if (comando == QLatin1String("procedimento")) {
+                    c.installProcedure(
+                        QStringLiteral("ALTER PROCEDURE [dbo].[SP_PARADO] AS SELECT 1"), limite);
+                } else {
+                    Query q(c);
+                    q.setTimeout(limite);
+                    if (comando == QLatin1String("com parametro")) {
+                        q.setSql(QStringLiteral("Select 'PARADO' as x Where 1 = :UM"));
+                        q.setInteger(QStringLiteral("UM"), 1);
+                    } else {
+                        q.setSql(QStringLiteral("Select 'PARADO' as x"));
+                    }
+                    q.open();
+                }
+                c.close();
+                return QStringLiteral("the statement ended without an error");
+            } catch (const DbError &) {
+                c.close();
+                return QString();
+            }
+        });
+        // Whatever the outcome, the server goes before the statement is waited for.
+        struct Desliga
+        {
+            ServidorCalado &servidor;
+            std::future<QString> &resultado;
+            ~Desliga()
+            {
+                servidor.encerra();
+                if (resultado.valid())
+                    resultado.wait();
+            }
+        } desliga{servidor, resultado};
+        if (!servidor.esperaPedidoMarcado()) {
+            servidor.encerra();
+            QFAIL(qPrintable(QStringLiteral("the statement never reached the server: ") +
+                             resultado.get()));
+        }
+        if (cancela)
+            c.cancel();
+        // Long enough for any machine; a statement out of reach would wait forever.
+        const bool terminou =
+            resultado.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        QVERIFY2(terminou, cancela ? "cancel() did not reach the statement"
+                                   : "the statement's time-out did not apply");
+        const QString erro = resultado.get();
+        QVERIFY2(erro.isEmpty(), qPrintable(erro));
     }
 
     // Runs only when TREVALIA_TEST_MSSQL holds a connection string to a test store.

@@ -187,6 +187,45 @@ private Q_SLOTS:
             QVERIFY2(q.locate(column, value), qPrintable(value.toString()));
     }
 
+    // A password whose scrambled form passes code 255 was stored through Windows' best-fit
+    // conversion; its user must still get in.
+    void passwordStoredByWindowsLogsIn_data()
+    {
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("guardada"); // as the installations' rows hold it
+
+        QTest::newRow("z first, U+0110") << "zeze12"
+                                         << "ÐüEþËÍ";
+        QTest::newRow("ê first, U+0180") << "êxito1"
+                                         << "bdaccÌ";
+        QTest::newRow("ó first, U+0189") << "ótimo1"
+                                         << "ÐcaCcÌ";
+        QTest::newRow("ª first, no best fit") << "ª1234"
+                                              << "?ÈÊÌÎ";
+    }
+    void passwordStoredByWindowsLogsIn()
+    {
+        QFETCH(QString, senha);
+        QFETCH(QString, guardada);
+
+        TransactionGuard t(m_conn); // never committed
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Insert Into Senha (dsNome,dsSenha,cdPessoa) Values "
+                                "('LOGINTESTE',:S,1)"));
+        q.setString(QStringLiteral("S"), guardada);
+        q.execute();
+        q.setSql(QStringLiteral("Insert Into Permissao (dsNome,dsSenha,nrTag,dsVisualizar) "
+                                "Values ('LOGINTESTE',:S,'116','X')"));
+        q.setString(QStringLiteral("S"), guardada);
+        q.execute();
+
+        q.setSql(QString::fromLatin1(kLogin));
+        q.setString(QStringLiteral("DSNOME"), QStringLiteral("LOGINTESTE"));
+        q.setString(QStringLiteral("DSSENHA"), trevalia::CodificaSenha(senha, QStringLiteral("C")));
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+    }
+
     // Every product list row joins its maker: a product pointing at a missing person would
     // vanish from the list.
     void productListHasEveryProduct()
@@ -337,6 +376,30 @@ private Q_SLOTS:
                                   QLatin1String("Select count(*) as N"))
                          .remove(QLatin1String(" Order By P.nmProduto"))),
             300);
+    }
+
+    // The commands that make stores: the files they write open as stores.
+    void adminCreatesStores_data()
+    {
+        QTest::addColumn<QStringList>("args"); // the new file goes second
+
+        QTest::newRow("empty store") << QStringList{"cria-loja"};
+        QTest::newRow("demo store") << QStringList{"loja-demo"};
+        QTest::newRow("generated store")
+            << QStringList{"gera-loja", "--produtos", "20", "--clientes", "5", "--vendas", "3"};
+    }
+    void adminCreatesStores()
+    {
+        QFETCH(QStringList, args);
+        const QString arquivo = m_dir.filePath(QStringLiteral("criada-%1.db").arg(args.first()));
+        args.insert(1, arquivo);
+
+        const Saida s = admin(args);
+        QVERIFY2(s.codigo == 0, qPrintable(s.err));
+        Connection c;
+        c.setConnectionString(ConnectionString::sqliteFor(arquivo));
+        c.open();
+        QCOMPARE(conta(c, QStringLiteral("Select count(*) as N From Configuracao")), 1);
     }
 
     void adminRejectsBadCommands_data()

@@ -2,7 +2,6 @@
 
 #include "common/Cifras.h"
 #include "data/Connection.h"
-#include "data/ConnectionString.h"
 #include "data/Query.h"
 #include "data/Schema.h"
 
@@ -59,12 +58,6 @@ void removeArquivos(const QString &path)
             throw std::runtime_error(
                 QStringLiteral("Não foi possível apagar %1.").arg(nome).toStdString());
     }
-}
-
-void abre(data::Connection &c, const QString &path)
-{
-    c.setConnectionString(data::ConnectionString::sqliteFor(path));
-    c.open();
 }
 
 void configuracaoPadrao(data::Connection &c, const char *empresa)
@@ -1232,7 +1225,7 @@ void criaLoja(const QString &path)
         throw std::runtime_error(
             QStringLiteral("O arquivo %1 já existe; nada foi alterado.").arg(path).toStdString());
     data::Connection c;
-    abre(c, path);
+    c.createStore(path);
     data::TransactionGuard t(c);
     data::createSchema(c);
     configuracaoPadrao(c, "LOJA");
@@ -1244,7 +1237,7 @@ void lojaDemo(const QString &path)
 {
     removeArquivos(path);
     data::Connection c;
-    abre(c, path);
+    c.createStore(path);
     data::TransactionGuard t(c);
     data::createSchema(c);
     gravaDemo(c);
@@ -1257,7 +1250,7 @@ void geraLoja(const QString &path, int produtos, int clientes, int vendas, std::
         throw std::runtime_error("As quantidades não podem ser negativas.");
     removeArquivos(path);
     data::Connection c;
-    abre(c, path);
+    c.createStore(path);
     data::TransactionGuard t(c);
     data::createSchema(c);
     auto *db = static_cast<sqlite3 *>(c.sqliteHandle());
