@@ -66,9 +66,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_modulo = std::make_unique<TDModulo>();
         QCOMPARE(DModulo(), m_modulo.get());
-        m_modulo->Conexao.setConnectionString(
-            data::ConnectionString::sqliteFor(m_dir.filePath(QStringLiteral("loja.db"))));
-        m_modulo->Conexao.open();
+        m_modulo->Conexao.createStore(m_dir.filePath(QStringLiteral("loja.db")));
         exec(QStringLiteral("CREATE TABLE Unidade (dsUnidade TEXT PRIMARY KEY, fracionado "
                             "INTEGER)"));
         exec(QStringLiteral("CREATE TABLE Produto (cdProduto TEXT PRIMARY KEY, dsUnidade TEXT)"));
