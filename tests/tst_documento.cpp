@@ -513,6 +513,53 @@ private Q_SLOTS:
         QVERIFY(j.textos().isEmpty());
     }
 
+    // A numbering store shows the number of the series, read-only; tabbing through it enters no
+    // document: nothing is looked up, and a sale loaded with "..." stays with its items.
+    void readOnlyNumberIsNotLookedUp_data()
+    {
+        QTest::addColumn<QString>("instalacao");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("venda"); // loaded with "..." first, or none
+        QTest::addColumn<QString>("cliente");
+        QTest::newRow("KORALINDA, number shown at start") << "KORALINDA" << int(Qt::Key_F1) << ""
+                                                          << "";
+        QTest::newRow("MARVI return after the button") << "MARVI" << int(Qt::Key_F1) << "000102"
+                                                       << "101";
+        QTest::newRow("VEZOZAVIDIZIZA_ warranty in after the button")
+            << "VEZOZAVIDIZIZA_" << int(Qt::Key_F2) << "000101"
+            << "100";
+    }
+
+    void readOnlyNumberIsNotLookedUp()
+    {
+        QFETCH(QString, instalacao);
+        QFETCH(int, tecla);
+        QFETCH(QString, venda);
+        QFETCH(QString, cliente);
+        j.abre({QStringLiteral("update Configuracao set Campo_19 = '%1'").arg(instalacao)});
+        operacao(Qt::Key(tecla));
+        TFrmPrincipalPreVenda *w = j.w;
+        if (!venda.isEmpty()) {
+            j.d().digita(venda);
+            w->BtnLocalizar->click();
+            w->SgDados->setCells(0, 1, QStringLiteral("7")); // an item already taken
+        }
+        const QString numero = w->EdtLancto->text();
+        QCOMPARE(numero, QStringLiteral("000001"));
+        QVERIFY(w->EdtLancto->isReadOnly());
+        j.d().mostradas.clear();
+
+        w->EdtLancto->setFocus();
+        QTRY_VERIFY(w->EdtLancto->hasFocus());
+        w->EdtObs->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(j.textos(), QStringList{});
+        QCOMPARE(w->EdtLancto->text(), numero);
+        QCOMPARE(w->EdtCdCliente->text(), cliente);
+        QCOMPARE(w->vNumeroVenda, venda);
+        QCOMPARE(w->SgDados->Cells(0, 1), venda.isEmpty() ? QString() : QStringLiteral("7"));
+    }
+
     // A numbering store: the sale comes through the button, the field then shows the return's
     // own number.
     void searchButtonInANumberingStore()
