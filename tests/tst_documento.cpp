@@ -471,6 +471,54 @@ private Q_SLOTS:
         QCOMPARE(j.w->EdtCdCliente->text(), QString());
     }
 
+    // A change at another counter shows at the next switch however small it is: a new street
+    // (the one the vouchers print) or a deactivation on the day of the last change.
+    void customerChangedMeanwhileShowsAsItIsNow_data()
+    {
+        QTest::addColumn<QString>("mudanca");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("venda"); // sale loaded after the switch, or none
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("rua"); // empty: no longer in the list
+        QTest::newRow("new street in the list")
+            << "update Endereco set nmLogradouro = 'AV. NOVA, 10' where cdPessoa = 101"
+            << int(Qt::Key_F8) << ""
+            << "101"
+            << "AV. NOVA, 10";
+        QTest::newRow("new street for the sale's customer")
+            << "update Endereco set nmLogradouro = 'AV. NOVA, 10' where cdPessoa = 100"
+            << int(Qt::Key_F1) << "000101"
+            << "100"
+            << "AV. NOVA, 10";
+        QTest::newRow("deactivated the same day")
+            << "update Pessoa set dsAtivo = 'N' where cdPessoa = 101" << int(Qt::Key_F8) << ""
+            << "101"
+            << "";
+    }
+
+    void customerChangedMeanwhileShowsAsItIsNow()
+    {
+        QFETCH(QString, mudanca);
+        QFETCH(int, tecla);
+        QFETCH(QString, venda);
+        QFETCH(QString, codigo);
+        QFETCH(QString, rua);
+        j.abre();
+        operacao(Qt::Key(tecla));
+        QVERIFY(j.w->listaPessoas()->linhaDoCodigo(codigo) >= 0);
+        j.executa(mudanca);
+        operacao(Qt::Key_F2);
+        operacao(Qt::Key(tecla));
+        const ListaPessoas *lista = j.w->listaPessoas();
+        const int linha = lista->linhaDoCodigo(codigo);
+        QCOMPARE(linha >= 0 ? lista->pessoa(linha).rua : QString(), rua);
+        if (!venda.isEmpty()) {
+            j.digitaLancamento(venda);
+            QCOMPARE(j.w->EdtCdCliente->text(), codigo);
+            QCOMPARE(j.w->EdtEndereco->text(), rua);
+        }
+    }
+
     void wholesaleCustomer_data()
     {
         QTest::addColumn<QString>("atacado");
