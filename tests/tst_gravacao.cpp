@@ -301,17 +301,6 @@ private Q_SLOTS:
         QCOMPARE(numero, QStringLiteral("000001"));
         p.w->BtnConfirmarClick();
         QVERIFY2(!p.textos().contains(kFalha), qPrintable(p.textos().join(QLatin1Char('|'))));
-        const QString status = operacao == 0 ? QStringLiteral("G") : QStringLiteral("Q");
-        QCOMPARE(p.valor(QStringLiteral("select dsLancamento_1 from Lancto where dsLancamento = "
-                                        "'%1' and dsStatus = '%2' and cdPessoa = 100")
-                             .arg(numero, status))
-                     .toString(),
-                 QStringLiteral("000101"));
-        QCOMPARE(p.valor(QStringLiteral("select dsDocumento from LogEventos where dsLancamento = "
-                                        "'%1'")
-                             .arg(numero))
-                     .toString(),
-                 QStringLiteral("000101"));
 
         // The same sale again: 1 is left, 2 are refused.
         (*p.dlg)->mostradas.clear();
@@ -323,6 +312,19 @@ private Q_SLOTS:
         p.w->EdtQtd->setText(QStringLiteral("1"));
         p.w->EnviaProdutos();
         QCOMPARE(p.w->SgDados->Cells(0, 1), QStringLiteral("5"));
+
+        // the return refers to its sale, for the next count and for the outgoing report
+        const QString status = operacao == 0 ? QStringLiteral("G") : QStringLiteral("Q");
+        QCOMPARE(p.valor(QStringLiteral("select dsLancamento_1 from Lancto where dsLancamento = "
+                                        "'%1' and dsStatus = '%2' and cdPessoa = 100")
+                             .arg(numero, status))
+                     .toString(),
+                 QStringLiteral("000101"));
+        QCOMPARE(p.valor(QStringLiteral("select dsDocumento from LogEventos where dsLancamento = "
+                                        "'%1'")
+                             .arg(numero))
+                     .toString(),
+                 QStringLiteral("000101"));
     }
 
     // Alterar on a numbering installation takes its movement through the "..." button too; the
