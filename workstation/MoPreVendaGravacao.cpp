@@ -220,22 +220,25 @@ bool TFrmPrincipalPreVenda::GravaLancamento()
         const double total = numeroDaTela(EdtTotal->text());
         const qint64 cdVendedor = inteiroDaTela(EdtCdNome->text());
 
-        q.setSql(
-            QStringLiteral(
-                "Insert Into Lancto (dsLancamento,cdPessoa,dsStatus,cdTipo, "
-                "dtEmissao,Dt_Efefiva_E_S,nrParcelas,vlValor,dsUf, "
-                "vlDesconto,vlAcrescimo,nrBaseCalculoIcms,nrValorIcms,nrBaseIcmsSub, "
-                "nrIcmsSub,nrAliquotaIcms,vlFrete,nrFrete,vlvalorProd,CFOP_Estendido,AIDF,dsSerie,"
-                "vlIpi_Nota,vlDesPAcessorias,dsEmitente, cdComissao,vlComissao,dsObs,dsFlag%1) "
-                "Values (:dsLancamento,:cdPessoa,")
-                .arg(venda.isEmpty() ? QString() : QStringLiteral(",dsLancamento_1")));
+        // The sale's reference goes in only where there is one.
+        const QString colunaVenda = venda.isEmpty() ? QString() : QStringLiteral(",dsLancamento_1");
+        const QString valorVenda = venda.isEmpty() ? QString() : QStringLiteral(",:VENDA");
+        q.setSql(QStringLiteral(
+                     "Insert Into Lancto (dsLancamento,cdPessoa,dsStatus,cdTipo, "
+                     "dtEmissao,Dt_Efefiva_E_S,nrParcelas,vlValor,dsUf, "
+                     "vlDesconto,vlAcrescimo,nrBaseCalculoIcms,nrValorIcms,nrBaseIcmsSub, "
+                     "nrIcmsSub,nrAliquotaIcms,vlFrete,nrFrete,vlvalorProd,CFOP_Estendido,AIDF,"
+                     "dsSerie,vlIpi_Nota,vlDesPAcessorias,dsEmitente, cdComissao,vlComissao,dsObs,"
+                     "dsFlag") +
+                 colunaVenda + QStringLiteral(") Values (:dsLancamento,:cdPessoa,"));
         if (!par.isEmpty()) // without a pair the statement fails, and the posting with it
             q.add(par);
         q.add(
             QStringLiteral(":DT1,:DT2,1,:TOTAL,:DSUF,0,0,:CALCULO,:VALOR,:BASE,:SUB,:VL,:FRETE,"));
-        q.add(QStringLiteral("'1',:PROD,:FOP,:AIDF,:SERIE,:IPI,:DESP,'T',:CDCOMISSAO,:VLCOMISSAO,:"
-                             "OBS,:dsFlag%1)")
-                  .arg(venda.isEmpty() ? QString() : QStringLiteral(",:VENDA")));
+        q.add(
+            QStringLiteral(
+                "'1',:PROD,:FOP,:AIDF,:SERIE,:IPI,:DESP,'T',:CDCOMISSAO,:VLCOMISSAO,:OBS,:dsFlag") +
+            valorVenda + QLatin1Char(')'));
         if (!venda.isEmpty())
             q.setString(QStringLiteral("VENDA"), venda);
         q.setString(QStringLiteral("dsLancamento"), numero);
