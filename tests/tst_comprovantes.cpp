@@ -4,9 +4,12 @@
 
 #include "PostoDeTeste.h"
 #include "common/Cifras.h"
+#include "screens/CancelamentoVenda.h"
 #include "screens/Comprovantes.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace trevalia;
 using namespace trevalia::comprovantes;
@@ -489,6 +492,7 @@ private Q_SLOTS:
         Sessao().vImpressaoTexto = QStringLiteral("S");
         p.operacao(5);
         p.w->vStatus = vStatus;
+        p.w->vLancamento = numero;
         p.cabecalho(numero, 121, QStringLiteral("PREFEITURA DE ITABAIANA"), QStringLiteral("29,80"),
                     true);
         const QStringList antes = p.retrato();
@@ -501,6 +505,58 @@ private Q_SLOTS:
             QCOMPARE(texto.at(4), QStringLiteral("             **DEVOLUÇÃO**"));
             QVERIFY(texto.contains(QStringLiteral("Qtd itens: 1               Total:  29,80")));
         }
+    }
+
+    // Reprint prints a movement loaded for a change, and only that one: not the number of the
+    // series Devolução shows when the supervisor's dialog was left, nor a number typed over the
+    // loaded one.
+    void reprintWithoutALoadedMovementPrintsNothing_data()
+    {
+        QTest::addColumn<bool>("supervisorSai");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("supervisor dialog left with Esc") << true << QStringList{};
+        QTest::newRow("another number typed after the load")
+            << false << QStringList{QStringLiteral("Digite o lançamento que deseja reimprimir.")};
+    }
+
+    void reprintWithoutALoadedMovementPrintsNothing()
+    {
+        QFETCH(bool, supervisorSai);
+        QFETCH(QStringList, mensagens);
+        PostoDeTeste &p = posto();
+        Sessao().vInstalacao = QStringLiteral("KORALINDA");
+        const QString credito = m_dir.filePath(QStringLiteral("Credito.txt"));
+        QFile f(credito);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("ANTERIOR");
+        f.close();
+        if (supervisorSai) {
+            p.operacao(0);
+            p.w->Limpar_Tela(); // Devolução shows the next number of the series
+            QCOMPARE(p.w->EdtLancto->text(), QStringLiteral("000001"));
+            // Esc in the supervisor's dialog as soon as it is up.
+            auto *espera = new QTimer(p.w.get());
+            QObject::connect(espera, &QTimer::timeout, espera, [espera] {
+                if (auto *d =
+                        qobject_cast<TFrmCancelamentoVenda *>(QApplication::activeModalWidget())) {
+                    espera->stop();
+                    QTest::keyClick(d->EdtUsuario, Qt::Key_Escape);
+                }
+            });
+            espera->start(10);
+        } else {
+            p.operacao(5);
+            p.w->vStatus = QStringLiteral("G");
+            p.w->vcdPessoa = 121;
+            p.w->vLancamento = QStringLiteral("000105");
+            p.cabecalho(QStringLiteral("000106"), 121, QStringLiteral("PREFEITURA DE ITABAIANA"),
+                        QStringLiteral("29,80"), true);
+        }
+        p.w->btnReimprimirClick();
+        QCOMPARE(p.textos(), mensagens);
+        QCOMPARE(p.w->RgOpcoes->ItemIndex(), supervisorSai ? 0 : 5);
+        QVERIFY(p.lotes.isEmpty());
+        QCOMPARE(leArquivo(credito), QStringList{QStringLiteral("ANTERIOR")});
     }
 };
 

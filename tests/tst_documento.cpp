@@ -471,6 +471,54 @@ private Q_SLOTS:
         QCOMPARE(j.w->EdtCdCliente->text(), QString());
     }
 
+    // A change at another counter shows at the next switch however small it is: a new street
+    // (the one the vouchers print) or a deactivation on the day of the last change.
+    void customerChangedMeanwhileShowsAsItIsNow_data()
+    {
+        QTest::addColumn<QString>("mudanca");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("venda"); // sale loaded after the switch, or none
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("rua"); // empty: no longer in the list
+        QTest::newRow("new street in the list")
+            << "update Endereco set nmLogradouro = 'AV. NOVA, 10' where cdPessoa = 101"
+            << int(Qt::Key_F8) << ""
+            << "101"
+            << "AV. NOVA, 10";
+        QTest::newRow("new street for the sale's customer")
+            << "update Endereco set nmLogradouro = 'AV. NOVA, 10' where cdPessoa = 100"
+            << int(Qt::Key_F1) << "000101"
+            << "100"
+            << "AV. NOVA, 10";
+        QTest::newRow("deactivated the same day")
+            << "update Pessoa set dsAtivo = 'N' where cdPessoa = 101" << int(Qt::Key_F8) << ""
+            << "101"
+            << "";
+    }
+
+    void customerChangedMeanwhileShowsAsItIsNow()
+    {
+        QFETCH(QString, mudanca);
+        QFETCH(int, tecla);
+        QFETCH(QString, venda);
+        QFETCH(QString, codigo);
+        QFETCH(QString, rua);
+        j.abre();
+        operacao(Qt::Key(tecla));
+        QVERIFY(j.w->listaPessoas()->linhaDoCodigo(codigo) >= 0);
+        j.executa(mudanca);
+        operacao(Qt::Key_F2);
+        operacao(Qt::Key(tecla));
+        const ListaPessoas *lista = j.w->listaPessoas();
+        const int linha = lista->linhaDoCodigo(codigo);
+        QCOMPARE(linha >= 0 ? lista->pessoa(linha).rua : QString(), rua);
+        if (!venda.isEmpty()) {
+            j.digitaLancamento(venda);
+            QCOMPARE(j.w->EdtCdCliente->text(), codigo);
+            QCOMPARE(j.w->EdtEndereco->text(), rua);
+        }
+    }
+
     void wholesaleCustomer_data()
     {
         QTest::addColumn<QString>("atacado");
@@ -511,6 +559,53 @@ private Q_SLOTS:
         QCOMPARE(j.w->EdtLancto->text(), QStringLiteral("000101"));
         QCOMPARE(j.w->EdtCdCliente->text(), QStringLiteral("100"));
         QVERIFY(j.textos().isEmpty());
+    }
+
+    // A numbering store shows the number of the series, read-only; tabbing through it enters no
+    // document: nothing is looked up, and a sale loaded with "..." stays with its items.
+    void readOnlyNumberIsNotLookedUp_data()
+    {
+        QTest::addColumn<QString>("instalacao");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("venda"); // loaded with "..." first, or none
+        QTest::addColumn<QString>("cliente");
+        QTest::newRow("KORALINDA, number shown at start") << "KORALINDA" << int(Qt::Key_F1) << ""
+                                                          << "";
+        QTest::newRow("MARVI return after the button") << "MARVI" << int(Qt::Key_F1) << "000102"
+                                                       << "101";
+        QTest::newRow("VEZOZAVIDIZIZA_ warranty in after the button")
+            << "VEZOZAVIDIZIZA_" << int(Qt::Key_F2) << "000101"
+            << "100";
+    }
+
+    void readOnlyNumberIsNotLookedUp()
+    {
+        QFETCH(QString, instalacao);
+        QFETCH(int, tecla);
+        QFETCH(QString, venda);
+        QFETCH(QString, cliente);
+        j.abre({QStringLiteral("update Configuracao set Campo_19 = '%1'").arg(instalacao)});
+        operacao(Qt::Key(tecla));
+        TFrmPrincipalPreVenda *w = j.w;
+        if (!venda.isEmpty()) {
+            j.d().digita(venda);
+            w->BtnLocalizar->click();
+            w->SgDados->setCells(0, 1, QStringLiteral("7")); // an item already taken
+        }
+        const QString numero = w->EdtLancto->text();
+        QCOMPARE(numero, QStringLiteral("000001"));
+        QVERIFY(w->EdtLancto->isReadOnly());
+        j.d().mostradas.clear();
+
+        w->EdtLancto->setFocus();
+        QTRY_VERIFY(w->EdtLancto->hasFocus());
+        w->EdtObs->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(j.textos(), QStringList{});
+        QCOMPARE(w->EdtLancto->text(), numero);
+        QCOMPARE(w->EdtCdCliente->text(), cliente);
+        QCOMPARE(w->vNumeroVenda, venda);
+        QCOMPARE(w->SgDados->Cells(0, 1), venda.isEmpty() ? QString() : QStringLiteral("7"));
     }
 
     // A numbering store: the sale comes through the button, the field then shows the return's

@@ -236,8 +236,13 @@ void TFrmPrincipalPreVenda::btnReimprimirClick()
     // A reprint works on a movement loaded for a change; switching to it clears the screen
     // and asks for the supervisor's authorization.
     RgOpcoes->setItemIndex(5);
-    // Without a loaded movement there is no letter to find its items by.
-    if (EdtLancto->text().isEmpty() || (RgOpcoes->ItemIndex() == 5 && vStatus.isEmpty())) {
+    // The supervisor refused or the dialog was left: the switch went back to Devolução, whose
+    // number field shows the next number of the series, not a stored movement.
+    if (RgOpcoes->ItemIndex() != 5)
+        return;
+    // Only a movement loaded for a change is reprinted: its letter finds its items, and the
+    // number on screen must still be the one it was loaded by.
+    if (EdtLancto->text().isEmpty() || vStatus.isEmpty() || EdtLancto->text() != vLancamento) {
         NaoProcessaMsg();
         ShowMessage(QStringLiteral("Digite o lançamento que deseja reimprimir."));
         EdtLancto->setFocus();

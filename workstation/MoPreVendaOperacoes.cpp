@@ -80,6 +80,9 @@ void TFrmPrincipalPreVenda::RgOpcoesClick()
 void TFrmPrincipalPreVenda::Limpar_Tela()
 {
     vNumeroVenda.clear();
+    // No movement is loaded any more: a reprint or a change needs one loaded again.
+    vStatus.clear();
+    vLancamento.clear();
     EdtConsulta->clear();
     EdtLancto->clear();
     // The search result is replaced by the search at the end.
