@@ -91,6 +91,9 @@ public:
 
     // ---- hidden in this layout
     QLineEdit *EdtDesconto = nullptr;
+    QLabel *LblDesconto = nullptr;
+    // Shows the total discount for typing (F11) or puts it back to rest (screen cleared).
+    void mostraDesconto(bool mostra);
     QPushButton *BtnAprazo = nullptr;
     QLineEdit *EdtDescUnit = nullptr;
     QCheckBox *ckbTravar = nullptr;

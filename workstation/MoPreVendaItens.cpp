@@ -454,11 +454,7 @@ void TFrmPrincipalPreVenda::Consultartiposdosartigos1Click()
 // the discount.
 void TFrmPrincipalPreVenda::BtnAprazoClick()
 {
-    for (QLineEdit *e : {EdtDesconto, EdtSubTotal}) {
-        e->setVisible(true);
-        e->setEnabled(true);
-        pintaSomenteLeitura(e, false);
-    }
+    mostraDesconto(true);
     if (EdtDesconto->text().trimmed().isEmpty())
         EdtDesconto->setText(QStringLiteral("0,00000"));
     EdtDesconto->selectAll();

@@ -88,6 +88,8 @@ void TFrmPrincipalPreVenda::Limpar_Tela()
     // The search result is replaced by the search at the end.
     for (QLineEdit *e : {EdtSubTotal, EdtDesconto, EdtTotal, edtQtdTotal, EdtQtd})
         e->setText(QStringLiteral("0,00"));
+    // The total discount goes back to rest: hidden, the subtotal read-only again.
+    mostraDesconto(false);
     defineTextoCliente(QString());
     EdtCdCliente->clear();
     EdtEndereco->clear();
