@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
 #include "app/Aplicacao.h"
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "app/PedeSenh.h"
 #include "app/Sobre.h"
 #include "workstation/MoPreVenda.h"
@@ -53,7 +53,7 @@ int runApplication(int argc, char *argv[])
     try {
         inicio = iniciaPrograma();
     } catch (const std::exception &e) {
-        Aplicacao::mostraErroPadrao(QString::fromUtf8(e.what()));
+        mostraErroPadrao(QString::fromUtf8(e.what()));
     }
     if (!inicio.principal)
         return 1;

@@ -4,7 +4,7 @@
 // generated with 200,000 products, 100,000 customers and 50,000 sales)
 
 #include "app/Application.h"
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "app/PedeSenh.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"

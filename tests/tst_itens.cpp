@@ -2,7 +2,7 @@
 // the per-group summary and the total discount, on the demo store.
 #include "Teste.h"
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"

@@ -2,7 +2,7 @@
 // string grid, the access check, the look-ups, the event log and the server clock.
 #include "Teste.h"
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/LogEventos.h"
 #include "common/Sessao.h"

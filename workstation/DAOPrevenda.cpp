@@ -1,6 +1,6 @@
 #include "workstation/DAOPrevenda.h"
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 
 #include <cmath>
 

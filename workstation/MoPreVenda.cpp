@@ -1,7 +1,7 @@
 // Layout of the workstation: header on top, product search on the left, items on the right,
 // totals and buttons at the bottom, sized for a 1366 x 768 counter screen.
 #include "workstation/MoPreVenda.h"
-#include "app/Aplicacao.h"
+#include "common/ErroPadrao.h"
 
 #include "common/Ativacao.h"
 #include "common/uFuncoesPadrao.h"

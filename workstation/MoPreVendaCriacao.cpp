@@ -1,8 +1,8 @@
 // Creation of the workstation window: connection, configuration, server clock and first lists;
 // its activation and closing.
-#include "app/Aplicacao.h"
-#include "app/DataModulo.h"
-#include "app/LinkDados.h"
+#include "common/ErroPadrao.h"
+#include "common/DataModulo.h"
+#include "common/LinkDados.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"
 #include "common/LogEventos.h"

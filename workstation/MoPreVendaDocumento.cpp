@@ -1,6 +1,6 @@
 // Loading the document under return: the sale, its customer and seller, or the movement to change.
-#include "app/Aplicacao.h"
-#include "app/DataModulo.h"
+#include "common/ErroPadrao.h"
+#include "common/DataModulo.h"
 #include "common/AoSair.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"

@@ -1,7 +1,7 @@
 // Posting an operation in one transaction: movement, items, stock, cash, credit, pre-sale and
 // the audit entry, all or nothing; then the installation's voucher.
-#include "app/Aplicacao.h"
-#include "app/DataModulo.h"
+#include "common/ErroPadrao.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/LogEventos.h"
 #include "common/Sessao.h"
@@ -130,10 +130,10 @@ void TFrmPrincipalPreVenda::BtnConfirmarClick()
     try {
         imprimeDaInstalacao(false);
     } catch (const data::DbError &e) {
-        Aplicacao::mostraErroPadrao(e.message());
+        mostraErroPadrao(e.message());
         return;
     } catch (const std::exception &e) {
-        Aplicacao::mostraErroPadrao(QString::fromUtf8(e.what()));
+        mostraErroPadrao(QString::fromUtf8(e.what()));
         return;
     }
     Limpar_Tela();

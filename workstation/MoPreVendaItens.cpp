@@ -1,5 +1,5 @@
 // Item grid: quantities, prices, limits and totals.
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/AoSair.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"

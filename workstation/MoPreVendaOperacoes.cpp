@@ -1,6 +1,6 @@
 // Operations, function keys and the routines that put the window back into a known state.
-#include "app/Aplicacao.h"
-#include "app/DataModulo.h"
+#include "common/ErroPadrao.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"
