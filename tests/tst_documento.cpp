@@ -7,6 +7,8 @@
 #include "screens/CancelamentoVenda.h"
 #include "workstation/FormSelecionaVenda.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QPushButton>
 
 using namespace trevalia;
@@ -446,6 +448,47 @@ private Q_SLOTS:
             QVERIFY2(j.w->listaPessoas()->linhaDoCodigo(c) >= 0, qPrintable(c));
         for (const QString &c : ausentes)
             QVERIFY2(j.w->listaPessoas()->linhaDoCodigo(c) < 0, qPrintable(c));
+    }
+
+    // Part of a name typed and Tab (Enter-as-Tab sends one): one person meant is taken, several
+    // keep the box on its matches, none leaves the code empty for posting to ask.
+    void partOfANameInTheCustomerBox_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("fica");
+        QTest::newRow("start of one") << "ana p"
+                                      << "100"
+                                      << "ANA PAULA FERREIRA" << false;
+        QTest::newRow("accented, other case") << "eletro peças"
+                                              << "202"
+                                              << "ELETRO PEÇAS BRASIL LTDA" << false;
+        QTest::newRow("start of several") << "co"
+                                          << ""
+                                          << "co" << true;
+        QTest::newRow("nobody") << "zz"
+                                << ""
+                                << "zz" << false;
+    }
+    void partOfANameInTheCustomerBox()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, codigo);
+        QFETCH(QString, nome);
+        QFETCH(bool, fica);
+        j.abre();
+        operacao(Qt::Key_F8);
+        j.w->CbxCliente->setFocus();
+        QTRY_VERIFY(j.w->CbxCliente->hasFocus());
+        j.w->CbxCliente->setEditText(texto);
+        QTest::keyClick(j.w->CbxCliente, Qt::Key_Tab);
+        QCOMPARE(j.w->EdtCdCliente->text(), codigo);
+        QCOMPARE(j.w->CbxCliente->currentText(), nome);
+        QCOMPARE(j.w->CbxCliente->hasFocus(), fica);
+        QCOMPARE(j.w->CbxCliente->completer()->popup()->isVisible(), fica);
+        if (fica)
+            j.w->CbxCliente->completer()->popup()->hide();
     }
 
     // The list is kept between switches, but a person registered meanwhile (here or at another

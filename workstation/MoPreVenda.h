@@ -178,6 +178,9 @@ public:
     void BtnLocalizarClick();
     void CbxClienteChange();
     void CbxClienteExit();
+    // Tab or Enter out of the customer box with part of a name typed: one person meant is taken;
+    // several keep the box open on them so Enter chooses. Answers whether the focus must stay.
+    bool completaCliente();
     void VerificaAtacado();
     void SpeedButton1Click();
     void CbxNomeChange();

@@ -1,8 +1,8 @@
 // Loading the document under return: the sale, its customer and seller, or the movement to change.
-#include "common/ErroPadrao.h"
-#include "common/DataModulo.h"
 #include "common/AoSair.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
+#include "common/ErroPadrao.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"
 #include "common/uFuncoesPadrao.h"
@@ -12,7 +12,9 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QListView>
 #include <QSignalBlocker>
 #include <functional>
@@ -88,6 +90,49 @@ void informa(const QString &texto)
 
 } // namespace
 
+namespace {
+
+// Tab (Enter-as-Tab arrives as one) out of the customer box first completes a typed fragment;
+// so does Enter in the list of matches shown while typing, when no match is highlighted.
+class TabNoCliente : public QObject
+{
+public:
+    explicit TabNoCliente(TFrmPrincipalPreVenda *janela) : QObject(janela), m_janela(janela) {}
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(event);
+        QAbstractItemView *lista = m_janela->CbxCliente->completer()->popup();
+        if (obj == lista) {
+            if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+                lista->currentIndex().isValid())
+                return false;
+            bool fica = false;
+            protegido([&] { fica = m_janela->completaCliente(); });
+            if (!fica) {
+                // One person meant (taken) or nobody: Enter goes on as it would have.
+                lista->hide();
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(m_janela->CbxCliente, &tab);
+            }
+            return true;
+        }
+        if (k->key() != Qt::Key_Tab || k->modifiers() != Qt::NoModifier)
+            return false;
+        bool fica = false;
+        protegido([&] { fica = m_janela->completaCliente(); });
+        return fica;
+    }
+
+private:
+    TFrmPrincipalPreVenda *m_janela;
+};
+
+} // namespace
+
 void TFrmPrincipalPreVenda::conectaDocumento()
 {
     m_pessoas = new ListaPessoas(this);
@@ -107,6 +152,9 @@ void TFrmPrincipalPreVenda::conectaDocumento()
     if (auto *lista = qobject_cast<QListView *>(completa->popup()))
         lista->setUniformItemSizes(true);
     CbxCliente->setCompleter(completa);
+    auto *tab = new TabNoCliente(this);
+    CbxCliente->installEventFilter(tab);
+    completa->popup()->installEventFilter(tab);
     CbxCliente->setCurrentIndex(-1);
 
     connect(CbxCliente, &QComboBox::editTextChanged, this,
@@ -267,6 +315,28 @@ void TFrmPrincipalPreVenda::CbxClienteChange()
         return;
     }
     escolhePessoa(linha);
+}
+
+bool TFrmPrincipalPreVenda::completaCliente()
+{
+    const QString texto = CbxCliente->currentText().trimmed();
+    if (texto.isEmpty() || !EdtCdCliente->text().trimmed().isEmpty())
+        return false;
+    const QList<int> linhas = m_pessoas->linhasDoTexto(texto);
+    if (linhas.size() == 1) {
+        mostraPessoa(linhas.first());
+        escolhePessoa(linhas.first());
+        return false;
+    }
+    if (linhas.isEmpty())
+        return false; // nobody by that name: posting will ask for the customer
+    // The list of matches stays open with the first highlighted: Enter takes it, the arrows
+    // choose another.
+    QCompleter *completa = CbxCliente->completer();
+    completa->setCompletionPrefix(texto);
+    completa->complete();
+    completa->popup()->setCurrentIndex(completa->completionModel()->index(0, 0));
+    return true;
 }
 
 void TFrmPrincipalPreVenda::CbxClienteExit()
