@@ -464,9 +464,10 @@ private Q_SLOTS:
         QTest::newRow("accented, other case") << "eletro peças"
                                               << "202"
                                               << "ELETRO PEÇAS BRASIL LTDA" << false;
+        // the list stays open on the matches with the first highlighted, Enter taking it
         QTest::newRow("start of several") << "co"
-                                          << ""
-                                          << "co" << true;
+                                          << "210"
+                                          << "COMERCIAL SERGIPE LTDA" << true;
         QTest::newRow("nobody") << "zz"
                                 << ""
                                 << "zz" << false;
