@@ -311,13 +311,17 @@ public:
             nome += QLatin1Char('-') + QLatin1String(tag);
         nome.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
         const QString png = QDir(QStringLiteral(TREVALIA_FALHAS)).filePath(nome + ".png");
+        // ImageMagick's import reads every window; a picture of the root window alone (xwd)
+        // leaves some of Qt's windows black there, so it is only the fallback.
         int saida = -1;
-        roda(
-            QStringLiteral("sh"),
-            {QStringLiteral("-c"), QStringLiteral("xwd -root -silent | convert xwd:- \"$0\""), png},
-            &saida);
+        roda(QStringLiteral("sh"),
+             {QStringLiteral("-c"),
+              QStringLiteral("import -silent -window root \"$0\" 2>/dev/null || "
+                             "xwd -root -silent | convert xwd:- \"$0\""),
+              png},
+             &saida);
         m_fotografado = true;
-        return saida == 0 ? png : QStringLiteral("(sem foto: xwd ou convert falhou)");
+        return saida == 0 ? png : QStringLiteral("(sem foto: import e xwd falharam)");
     }
     bool fotografado() const { return m_fotografado; }
 

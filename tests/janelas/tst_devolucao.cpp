@@ -92,7 +92,8 @@ private Q_SLOTS:
     void customerReturnByKeyboard()
     {
         Programa &p = novo();
-        const QString observacao = QStringLiteral("TROCA: NÃO SERVIU");
+        // xdotool types accented capitals as small letters; the remark takes either.
+        const QString observacao = QStringLiteral("Troca: não serviu, devolvido à loja");
         ESPERA(p, abreVenda(p, observacao));
         ESPERA(p, escolhe(p, QStringLiteral("1")));
         ESPERA(p, lanca(p, QStringLiteral("2")));
@@ -125,7 +126,7 @@ private Q_SLOTS:
         QFile copia(QDir(p.copias()).filePath(copias.first()));
         QVERIFY(copia.open(QIODevice::ReadOnly));
         const QString texto = QString::fromUtf8(copia.readAll());
-        QVERIFY2(texto.contains(QLatin1String("**DEVOLUÇÃO**")), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("**DEVOLUÇÃO**")), qPrintable(texto));
         QVERIFY2(texto.contains(QLatin1String("N. 000101 ")), qPrintable(texto));
         QVERIFY2(texto.contains(QLatin1String("Qtd itens: 1               Total:  79,80")),
                  qPrintable(texto));

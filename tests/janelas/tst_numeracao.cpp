@@ -17,7 +17,7 @@ class TstNumeracao : public Cenario
         p.tecla(QStringLiteral("Tab"));
         if (!p.espera(
                 [&] {
-                    return p.focoAtual() == botao || p.tituloAtivo() == QLatin1String("Informação");
+                    return p.focoAtual() == botao || p.tituloAtivo() == QStringLiteral("Informação");
                 },
                 QStringLiteral("o botão \"...\" ou o aviso do número")))
             return false;
