@@ -48,9 +48,8 @@ private Q_SLOTS:
         p.tecla("n");
         ESPERA(p, p.foco("FrmPrincipalPreVenda", "EdtConsulta"));
 
+        // A change asks nothing before posting; the ticked credit is written again.
         p.tecla("F9");
-        ESPERA(p, p.caixa("Confirmação")); // gerando um crédito para o cliente?
-        p.tecla("s");
         ESPERA(p, p.contagem("select count(*) from LogEventos where dsEvento = 'Alteração "
                              "Devolução'",
                              1));
