@@ -36,11 +36,15 @@ class TstDevolucao : public Cenario
         return p.ateFoco(QStringLiteral("EdtConsulta"), QStringLiteral("Return"));
     }
 
-    // From the search text: the product typed, Enter to the quantity.
-    bool escolhe(Programa &p, const QString &codigo)
+    // From the search text: the product's code typed, or with no text the sale's items listed
+    // and a row chosen with the arrow keys; Enter goes to the quantity.
+    bool escolhe(Programa &p, const QString &codigo, int descidas = 0)
     {
-        p.tecla(QStringLiteral("ctrl+a"));
-        p.digita(codigo);
+        p.tecla(QStringLiteral("ctrl+a BackSpace"));
+        if (!codigo.isEmpty())
+            p.digita(codigo);
+        for (int i = 0; i < descidas; ++i)
+            p.tecla(QStringLiteral("Down"));
         p.tecla(QStringLiteral("Return"));
         return p.foco(QStringLiteral("FrmPrincipalPreVenda"), QStringLiteral("EdtQtd"));
     }
@@ -139,7 +143,7 @@ private Q_SLOTS:
     {
         Programa &p = novo();
         ESPERA(p, abreVenda(p));
-        ESPERA(p, escolhe(p, QStringLiteral("5")));
+        ESPERA(p, escolhe(p, QString(), 1)); // the second item of the sale: product 5
         ESPERA(p, lanca(p, QStringLiteral("1")));
         ESPERA(p, escolhe(p, QStringLiteral("1")));
         p.tecla("ctrl+a");

@@ -17,7 +17,8 @@ class TstNumeracao : public Cenario
         p.tecla(QStringLiteral("Tab"));
         if (!p.espera(
                 [&] {
-                    return p.focoAtual() == botao || p.tituloAtivo() == QStringLiteral("Informação");
+                    return p.focoAtual() == botao ||
+                           p.tituloAtivo() == QStringLiteral("Informação");
                 },
                 QStringLiteral("o botão \"...\" ou o aviso do número")))
             return false;
