@@ -17,7 +17,7 @@ class TstDevolucao : public Cenario
     Q_OBJECT
 
     // Logged in, Devolução chosen, the sale typed and left with Enter: its items are listed
-    // and the cursor is in the search text.
+    // and the cursor is in the search text. A remark is typed in the field before it.
     bool abreVenda(Programa &p, const QString &observacao = QString())
     {
         p.inicia();
@@ -28,11 +28,13 @@ class TstDevolucao : public Cenario
             return false;
         p.digita(kVenda);
         p.tecla(QStringLiteral("Return"));
-        if (!observacao.isEmpty()) {
-            if (!p.ateFoco(QStringLiteral("EdtObs"), QStringLiteral("Return")))
-                return false;
-            p.digita(observacao);
-        }
+        if (!p.foco(QStringLiteral("FrmPrincipalPreVenda"), QStringLiteral("EdtConsulta")))
+            return false;
+        if (observacao.isEmpty())
+            return true;
+        if (!p.ateFoco(QStringLiteral("EdtObs"), QStringLiteral("shift+Tab")))
+            return false;
+        p.digita(observacao);
         return p.ateFoco(QStringLiteral("EdtConsulta"), QStringLiteral("Return"));
     }
 
