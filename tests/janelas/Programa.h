@@ -52,7 +52,7 @@ inline QString roda(const QString &programa, const QStringList &argumentos, int 
 class Programa
 {
 public:
-    // modelo: a store file to copy; preparo runs on the copy before the program starts.
+    // modelo: the store file the scenario gets a copy of.
     explicit Programa(const QString &modelo)
     {
         if (!m_dir.isValid())
@@ -76,7 +76,6 @@ public:
     Programa(const Programa &) = delete;
     Programa &operator=(const Programa &) = delete;
 
-    QString pasta() const { return m_dir.path(); }
     QString arquivo(const QString &nome) const { return m_dir.filePath(nome); }
     // Where the voucher batch files keep their copies.
     QString copias() const { return m_dir.filePath(QStringLiteral("comprovantes")); }
@@ -181,11 +180,6 @@ public:
         return roda(QStringLiteral("xdotool"),
                     {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
     }
-    bool titulo(const QString &esperado)
-    {
-        return espera([&] { return tituloAtivo() == esperado; },
-                      QStringLiteral("a janela \"%1\" à frente").arg(esperado));
-    }
 
     // A window that opens now (one not waited for before) comes to the front with the focus in
     // it: its object name (class name when it has none) and title.
@@ -253,12 +247,6 @@ public:
     {
         return espera([&] { return conta(sql) == n; },
                       QStringLiteral("%1 linha(s) em: %2").arg(n).arg(sql));
-    }
-
-    bool existe(const QString &caminho)
-    {
-        return espera([&] { return QFile::exists(caminho); },
-                      QStringLiteral("o arquivo %1").arg(caminho));
     }
 
     // Files of a folder, once there is at least one.
