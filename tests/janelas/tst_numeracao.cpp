@@ -42,19 +42,22 @@ class TstNumeracao : public Cenario
 
     // The product typed in the search text, Enter to the quantity, the quantity typed and Enter
     // through IPI and price, which adds the item.
-    void lanca(Programa &p, const QString &produto, const QString &quantidade)
+    bool lanca(Programa &p, const QString &produto, const QString &quantidade)
     {
         p.tecla(QStringLiteral("ctrl+a"));
         p.digita(produto);
         p.tecla(QStringLiteral("Return"));
-        ESPERA(p, p.foco("FrmPrincipalPreVenda", "EdtQtd"));
+        if (!p.foco(QStringLiteral("FrmPrincipalPreVenda"), QStringLiteral("EdtQtd")))
+            return false;
         p.tecla(QStringLiteral("ctrl+a"));
         p.digita(quantidade);
+        for (const char *campo : {"EdtIpi", "EdtPreco"}) {
+            p.tecla(QStringLiteral("Return"));
+            if (!p.foco(QStringLiteral("FrmPrincipalPreVenda"), QLatin1String(campo)))
+                return false;
+        }
         p.tecla(QStringLiteral("Return"));
-        ESPERA(p, p.foco("FrmPrincipalPreVenda", "EdtIpi"));
-        p.tecla(QStringLiteral("Return"));
-        ESPERA(p, p.foco("FrmPrincipalPreVenda", "EdtPreco"));
-        p.tecla(QStringLiteral("Return"));
+        return true;
     }
 
 private Q_SLOTS:
@@ -71,9 +74,7 @@ private Q_SLOTS:
 
         // Both units of product 1 of sale 000101 come back.
         ESPERA(p, localiza(p, QStringLiteral("000101")));
-        lanca(p, QStringLiteral("1"), QStringLiteral("2"));
-        if (QTest::currentTestFailed())
-            return;
+        ESPERA(p, lanca(p, QStringLiteral("1"), QStringLiteral("2")));
         ESPERA(p, p.foco("FrmPrincipalPreVenda", "EdtConsulta"));
         p.tecla("F9");
         ESPERA(p, p.caixa("Confirmação")); // gerando um crédito para o cliente?
@@ -89,13 +90,7 @@ private Q_SLOTS:
 
         // Nothing of it is left to return.
         ESPERA(p, localiza(p, QStringLiteral("000101")));
-        lanca(p, QStringLiteral("1"), QStringLiteral("1"));
-        if (QTest::currentTestFailed())
-            return;
-        QEXPECT_FAIL("",
-                     "a numbering installation stores the return under its sequence number and "
-                     "does not yet count it against the sale; remove this mark with that fix",
-                     Abort);
+        ESPERA(p, lanca(p, QStringLiteral("1"), QStringLiteral("1")));
         ESPERA(p, p.caixa("Atenção")); // Quantidade excedida! Máximo permitido de (0,000)...
         p.tecla("Return");
         ESPERA(p, p.foco("FrmPrincipalPreVenda", "EdtQtd"));
