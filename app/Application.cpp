@@ -4,6 +4,7 @@
 #include "common/DataModulo.h"
 #include "app/PedeSenh.h"
 #include "app/Sobre.h"
+#include "common/Sonda.h"
 #include "workstation/MoPreVenda.h"
 
 #include <QGuiApplication>
@@ -49,6 +50,7 @@ Inicio iniciaPrograma()
 int runApplication(int argc, char *argv[])
 {
     Aplicacao app(argc, argv);
+    instalaSonda();
     Inicio inicio;
     try {
         inicio = iniciaPrograma();

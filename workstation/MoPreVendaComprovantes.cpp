@@ -103,7 +103,7 @@ void TFrmPrincipalPreVenda::imprimeTexto()
 {
     QStringList linhas = Editor->toPlainText().split(QLatin1Char('\n'));
     cp::gravaTexto(arquivoDeTrabalho("Texto.txt"), linhas);
-    if (!QFile::exists(arquivoDeTrabalho("Print.bat")))
+    if (cp::localizaArquivo(QDir::currentPath(), QStringLiteral("Print.bat")).isEmpty())
         ShowMessage(QStringLiteral("Não foi encontrado o arquivo Print.bat"));
     cp::iniciaLote(arquivoDoPrograma("print.bat"));
 }
@@ -224,7 +224,7 @@ void TFrmPrincipalPreVenda::ImprimeCreditoTroca()
     if (!arquivo.remove())
         throw std::runtime_error(arquivo.errorString().toStdString());
     cp::gravaTexto(credito, Editor->toPlainText().split(QLatin1Char('\n')));
-    if (!QFile::exists(arquivoDeTrabalho("PrintTroca.bat")))
+    if (cp::localizaArquivo(QDir::currentPath(), QStringLiteral("PrintTroca.bat")).isEmpty())
         ShowMessage(QStringLiteral("Não foi encontrado o arquivo PrintTroca.bat"));
     cp::iniciaLote(arquivoDoPrograma("PrintTroca.bat"));
     Limpar_Tela();
