@@ -9,29 +9,13 @@ class TstNumeracao : public Cenario
     Q_OBJECT
 
     // From the number field to the "..." button, which asks for the sale and loads it; then
-    // Enter on to the search text. Leaving the read-only number may first say that the number
-    // shown is no sale.
+    // Enter on to the search text. Leaving the read-only number looks nothing up: the number
+    // shown is the next one of the series, not a sale.
     bool localiza(Programa &p, const QString &venda)
     {
-        const QString botao = QStringLiteral("FrmPrincipalPreVenda BtnLocalizar");
         p.tecla(QStringLiteral("Tab"));
-        if (!p.espera(
-                [&] {
-                    return p.focoAtual() == botao ||
-                           p.tituloAtivo() == QStringLiteral("Informação");
-                },
-                QStringLiteral("o botão \"...\" ou o aviso do número")))
+        if (!p.foco(QStringLiteral("FrmPrincipalPreVenda"), QStringLiteral("BtnLocalizar")))
             return false;
-        if (p.focoAtual() != botao) {
-            if (!p.caixa(QStringLiteral("Informação"))) // Não existe lançamento de venda...
-                return false;
-            p.tecla(QStringLiteral("Return"));
-            if (!p.foco(QStringLiteral("FrmPrincipalPreVenda"), QStringLiteral("EdtLancto")))
-                return false;
-            p.tecla(QStringLiteral("Tab"));
-            if (!p.foco(QStringLiteral("FrmPrincipalPreVenda"), QStringLiteral("BtnLocalizar")))
-                return false;
-        }
         p.tecla(QStringLiteral("space"));
         if (!p.janela(QStringLiteral("QInputDialog"), QStringLiteral("Localizar Lançamento")))
             return false;
