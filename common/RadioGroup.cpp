@@ -16,6 +16,7 @@ TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, int c
     const int rows = (int(items.size()) + columns - 1) / qMax(1, columns);
     for (int i = 0; i < items.size(); ++i) {
         auto *b = new QRadioButton(items.at(i), this);
+        b->setObjectName(QStringLiteral("Opcao%1").arg(i));
         m_buttons.addButton(b, i);
         layout->addWidget(b, i % rows, i / rows);
         b->installEventFilter(this);

@@ -410,7 +410,7 @@ void TFrmPrincipalPreVenda::defineOrdemTab()
         ordem << RgOpcoes->button(i);
     ordem << EdtLancto << BtnLocalizar << EdtCdNome << CbxNome << CbxCliente << SpeedButton1 << SBF5
           << EdtObs << EdtConsulta << EdtQtd << EdtIpi << EdtPreco << SgDados << CheckBox1
-          << BtnConfirmar << BtnCancelar << btnReimprimir << BtnSair;
+          << EdtDesconto << EdtSubTotal << BtnConfirmar << BtnCancelar << btnReimprimir << BtnSair;
     for (int i = 0; i < RadioGroup1->count(); ++i)
         ordem << RadioGroup1->button(i);
     for (int i = 1; i < ordem.size(); ++i)

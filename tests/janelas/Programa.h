@@ -208,6 +208,9 @@ public:
     // A message box, by its title ("Confirmação", "Atenção", "Informação", "Erro").
     bool caixa(const QString &titulo) { return janela(QStringLiteral("QMessageBox"), titulo); }
 
+    // Every focus change the probe saw, in order: "foco <window> <field>".
+    QStringList linhasDeFoco() const { return linhasDaSonda(QByteArrayLiteral("foco ")); }
+
     // The focus, as the probe last saw it: "<window> <field>" by object names.
     QString focoAtual() const
     {
@@ -325,7 +328,6 @@ private:
                 l << QString::fromUtf8(linha);
         return l;
     }
-    QStringList linhasDeFoco() const { return linhasDaSonda(QByteArrayLiteral("foco ")); }
 
     void registraFalha(const QString &oQue)
     {
