@@ -631,8 +631,8 @@ void upgradeStore(Connection &connection)
     auto *db = static_cast<sqlite3 *>(connection.sqliteHandle());
     if (!db || tabelasAntigas(db).isEmpty())
         return;
-    // Rebuilding a parent table must neither cascade its deletion to the items nor point the
-    // items' foreign keys at the table being replaced.
+    // Dropping a parent table must not cascade to its items; renaming the copy must not trip
+    // over a view or trigger that still names the dropped table.
     roda(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
     roda(db, QStringLiteral("PRAGMA legacy_alter_table = ON"));
     roda(db, QStringLiteral("BEGIN IMMEDIATE"));

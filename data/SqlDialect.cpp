@@ -545,13 +545,11 @@ QByteArray utf8(const std::vector<char32_t> &codigos)
     return QString::fromUcs4(codigos.data(), qsizetype(codigos.size())).toUtf8();
 }
 
-// The lowest text that can match: the base letters of the fixed prefix, without accents.
+// The lowest text that can match is the prefix itself: any longer text with the prefix's letters
+// sorts after it, and one of the same length is equal to it.
 QByteArray limiteInferior(const std::vector<char32_t> &prefixo)
 {
-    std::vector<char32_t> base;
-    for (char32_t c : prefixo)
-        base.push_back(letra(c).base);
-    return utf8(base);
+    return utf8(prefixo);
 }
 
 // The first text past every text whose base letters begin like the prefix's: the last base
