@@ -464,26 +464,56 @@ std::unique_ptr<Padrao> compilaPadrao(const unsigned char *p, int n, char32_t es
     return padrao;
 }
 
-bool casa(const Padrao &padrao, const std::vector<char32_t> &texto)
+// The next letter of a UTF-8 text, in lower case.
+char32_t proximaMinuscula(const unsigned char *&t, const unsigned char *fim)
+{
+    return *t < 0x80 ? minusculaAscii(*t++) : letra(proximoCodigo(t, fim)).minuscula;
+}
+
+// Reads the text only as far as the pattern needs: a prefix search looks at the prefix's
+// letters and no further.
+bool casa(const Padrao &padrao, const unsigned char *t, const unsigned char *fim)
 {
     const auto &partes = padrao.partes;
-    const size_t np = partes.size(), nt = texto.size();
+    const size_t np = partes.size();
     constexpr size_t nenhuma = size_t(-1);
-    size_t p = 0, t = 0, estrela = nenhuma, retomada = 0;
+    size_t p = 0, estrela = nenhuma;
+    const unsigned char *retomada = nullptr;
+    // Where the letter after the last '%' can begin: ASCII letters that cannot be it are
+    // passed over without trying the rest of the pattern (any other letter is tried, since a
+    // few fold into ASCII).
+    const auto procura = [&](const unsigned char *&x) {
+        if (partes[estrela + 1].tipo != Padrao::Letra)
+            return;
+        const char32_t alvo = partes[estrela + 1].letra;
+        while (x < fim && *x < 0x80 && minusculaAscii(*x) != alvo)
+            ++x;
+    };
     // Each '%' first takes nothing; a mismatch later gives the last '%' one more letter.
-    while (t < nt) {
-        if (p < np && (partes[p].tipo == Padrao::Uma ||
-                       (partes[p].tipo == Padrao::Letra && partes[p].letra == texto[t]))) {
-            ++p, ++t;
-        } else if (p < np && partes[p].tipo == Padrao::Varias) {
+    while (t < fim) {
+        if (p < np && partes[p].tipo == Padrao::Varias) {
+            if (p + 1 == np)
+                return true; // a final '%' takes whatever is left
             estrela = p++;
+            procura(t);
             retomada = t;
-        } else if (estrela != nenhuma) {
-            p = estrela + 1;
-            t = ++retomada;
-        } else {
-            return false;
+            continue;
         }
+        if (p < np) {
+            const unsigned char *seguinte = t;
+            const char32_t c = proximaMinuscula(seguinte, fim);
+            if (partes[p].tipo == Padrao::Uma || partes[p].letra == c) {
+                ++p;
+                t = seguinte;
+                continue;
+            }
+        }
+        if (estrela == nenhuma)
+            return false;
+        p = estrela + 1;
+        proximaMinuscula(retomada, fim);
+        procura(retomada);
+        t = retomada;
     }
     while (p < np && partes[p].tipo == Padrao::Varias)
         ++p;
@@ -514,13 +544,8 @@ void funcaoLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         novo = compilaPadrao(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), escape);
         padrao = novo.get();
     }
-    static thread_local std::vector<char32_t> texto;
-    texto.clear();
-    const unsigned char *t = sqlite3_value_text(argv[1]);
-    const unsigned char *fim = t + sqlite3_value_bytes(argv[1]);
-    while (t < fim)
-        texto.push_back(*t < 0x80 ? minusculaAscii(*t++) : letra(proximoCodigo(t, fim)).minuscula);
-    sqlite3_result_int(ctx, casa(*padrao, texto) ? 1 : 0);
+    const unsigned char *texto = sqlite3_value_text(argv[1]);
+    sqlite3_result_int(ctx, casa(*padrao, texto, texto + sqlite3_value_bytes(argv[1])) ? 1 : 0);
     if (novo) // last: SQLite may free it at once
         sqlite3_set_auxdata(ctx, 0, novo.release(),
                             [](void *p) { delete static_cast<Padrao *>(p); });
