@@ -1,6 +1,5 @@
 #include "app/Aplicacao.h"
 
-#include "common/Dialogos.h"
 #include "common/Teclado.h"
 #include "data/DbError.h"
 
@@ -13,11 +12,6 @@ Aplicacao::Aplicacao(int &argc, char **argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("Trevalia"));
     setApplicationVersion(QStringLiteral(TREVALIA_VERSION));
     instalaSelecaoAoEntrar();
-}
-
-void Aplicacao::mostraErroPadrao(const QString &texto)
-{
-    dialogos().mensagem(TipoMensagem::Erro, applicationName(), texto, Botoes::Ok);
 }
 
 bool Aplicacao::notify(QObject *receiver, QEvent *event)

@@ -1,9 +1,10 @@
 #include "app/Application.h"
 
 #include "app/Aplicacao.h"
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "app/PedeSenh.h"
 #include "app/Sobre.h"
+#include "common/Sonda.h"
 #include "workstation/MoPreVenda.h"
 
 #include <QGuiApplication>
@@ -49,11 +50,12 @@ Inicio iniciaPrograma()
 int runApplication(int argc, char *argv[])
 {
     Aplicacao app(argc, argv);
+    instalaSonda();
     Inicio inicio;
     try {
         inicio = iniciaPrograma();
     } catch (const std::exception &e) {
-        Aplicacao::mostraErroPadrao(QString::fromUtf8(e.what()));
+        mostraErroPadrao(QString::fromUtf8(e.what()));
     }
     if (!inicio.principal)
         return 1;

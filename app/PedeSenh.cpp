@@ -1,6 +1,6 @@
 #include "app/PedeSenh.h"
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/Ativacao.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"

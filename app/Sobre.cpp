@@ -1,6 +1,6 @@
 #include "app/Sobre.h"
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -4,7 +4,7 @@
 // generated with 200,000 products, 100,000 customers and 50,000 sales)
 
 #include "app/Application.h"
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "app/PedeSenh.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"
@@ -94,18 +94,7 @@ int main(int argc, char *argv[])
         if (!dialogos->mostradas.isEmpty())
             throw std::runtime_error(dialogos->mostradas.first().texto.toStdString());
         out << "pessoas na lista de Devolução: " << w->listaPessoas()->tamanho() << "\n";
-        {
-            // The other operations' lists are read in the background after the login; the
-            // employee is looking at the screen meanwhile.
-            QElapsedTimer t;
-            t.start();
-            while (w->leiturasDeListasPendentes())
-                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            out << "listas das outras operações lidas em segundo plano: " << t.elapsed()
-                << " ms após o login\n";
-        }
-
-        // Every operation's list once (the first reading of each statement), then the switches
+        // Every switch reads its operation's list: first each operation once, then the switches
         // as the counter makes them all day.
         for (int op : {1, 2, 3, 4, 0}) {
             QElapsedTimer t;

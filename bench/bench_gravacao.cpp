@@ -4,7 +4,7 @@
 // Usage: bench_gravacao [ROUNDS]
 
 #include "app/Aplicacao.h"
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"

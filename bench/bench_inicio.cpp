@@ -4,7 +4,7 @@
 
 #include "app/Aplicacao.h"
 #include "app/Application.h"
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "app/PedeSenh.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"

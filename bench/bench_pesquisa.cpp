@@ -4,7 +4,7 @@
 // memory of the product name list; and adding an item to the grid.
 // Usage: bench_pesquisa [STORE_FILE]  (default: a store generated in a temporary folder)
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"

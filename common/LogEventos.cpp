@@ -1,6 +1,6 @@
 #include "common/LogEventos.h"
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 
 #include <QTimeZone>
 #include <ctime>

@@ -1,6 +1,7 @@
 #include "common/RadioGroup.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 namespace trevalia {
@@ -17,8 +18,60 @@ TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, int c
         auto *b = new QRadioButton(items.at(i), this);
         m_buttons.addButton(b, i);
         layout->addWidget(b, i % rows, i / rows);
+        b->installEventFilter(this);
     }
     connect(&m_buttons, &QButtonGroup::idClicked, this, [this](int id) { setItemIndex(id); });
+    ajustaParadaDeTab();
+}
+
+void TRadioGroup::ajustaParadaDeTab()
+{
+    const auto botoes = m_buttons.buttons();
+    QAbstractButton *parada = m_buttons.button(m_index);
+    if (!parada && !botoes.isEmpty())
+        parada = m_buttons.button(0);
+    for (QAbstractButton *b : botoes)
+        b->setFocusPolicy(b == parada ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TRadioGroup::escolheVizinho(int passo)
+{
+    const int n = count();
+    if (n == 0)
+        return;
+    int i = m_index < 0 ? (passo > 0 ? -1 : n) : m_index;
+    for (int k = 0; k < n; ++k) {
+        i = (i + passo + n) % n;
+        QAbstractButton *b = m_buttons.button(i);
+        if (b && b->isEnabled() && b->isVisibleTo(this))
+            break;
+    }
+    QAbstractButton *antes = m_buttons.button(m_index);
+    const bool comFoco = antes ? antes->hasFocus() : false;
+    setItemIndex(i);
+    // The option's own handler may have moved the focus on (to the document number, say);
+    // otherwise the focus follows the choice.
+    if (comFoco && antes && antes->hasFocus())
+        if (QAbstractButton *b = m_buttons.button(i))
+            b->setFocus(Qt::TabFocusReason);
+}
+
+bool TRadioGroup::eventFilter(QObject *obj, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_buttons.buttons().contains(obj))
+        return false;
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        escolheVizinho(1);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        escolheVizinho(-1);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TRadioGroup::setItemIndex(int index)
@@ -34,6 +87,7 @@ void TRadioGroup::setItemIndex(int index)
         checked->setChecked(false);
         m_buttons.setExclusive(true);
     }
+    ajustaParadaDeTab();
     Q_EMIT indexChanged(index);
 }
 

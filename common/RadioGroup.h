@@ -7,7 +7,9 @@
 namespace trevalia {
 
 // A captioned group of radio buttons addressed by index, as the screens choose operations and
-// search modes. Changing the index by code or by the user emits indexChanged once.
+// search modes. Changing the index by code or by the user emits indexChanged once. As a radio
+// group of the family's screens, Tab lands on the chosen option and the arrow keys choose the
+// next or previous one (wrapping, skipping disabled options).
 class TRadioGroup : public QGroupBox
 {
     Q_OBJECT
@@ -23,7 +25,14 @@ public:
 Q_SIGNALS:
     void indexChanged(int index);
 
+protected:
+    bool eventFilter(QObject *obj, QEvent *event) override;
+
 private:
+    // Tab and Enter reach the group on its chosen option only; the arrows choose another.
+    void ajustaParadaDeTab();
+    void escolheVizinho(int passo);
+
     QButtonGroup m_buttons;
     int m_index = -1;
 };

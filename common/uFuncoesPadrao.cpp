@@ -1,6 +1,6 @@
 #include "common/uFuncoesPadrao.h"
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "common/StringGrid.h"

@@ -1,8 +1,8 @@
 // Supervisor authorization dialog.
 #include "screens/CancelamentoVenda.h"
 
-#include "app/Aplicacao.h"
-#include "app/DataModulo.h"
+#include "common/ErroPadrao.h"
+#include "common/DataModulo.h"
 #include "common/Ativacao.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"
@@ -228,7 +228,7 @@ void TFrmCancelamentoVenda::EdtSenhaEnter()
     try {
         liberado = Autoriza();
     } catch (const data::DbError &e) {
-        Aplicacao::mostraErroPadrao(e.message());
+        mostraErroPadrao(e.message());
     }
     if (!liberado)
         return;

@@ -20,15 +20,17 @@ QString iguais(int n)
 
 void lancaDestacado(const QString &caminho)
 {
-    if (!QFileInfo::exists(caminho))
+    const QFileInfo pedido(caminho);
+    const QString arquivo = localizaArquivo(pedido.absolutePath(), pedido.fileName());
+    if (arquivo.isEmpty())
         return;
         // The installation's batch file decides how the text reaches its printer.
 #ifdef Q_OS_WIN
     QProcess::startDetached(QStringLiteral("cmd"),
-                            {QStringLiteral("/c"), QDir::toNativeSeparators(caminho)},
+                            {QStringLiteral("/c"), QDir::toNativeSeparators(arquivo)},
                             QDir::currentPath());
 #else
-    QProcess::startDetached(QStringLiteral("/bin/sh"), {caminho}, QDir::currentPath());
+    QProcess::startDetached(QStringLiteral("/bin/sh"), {arquivo}, QDir::currentPath());
 #endif
 }
 
@@ -198,6 +200,18 @@ void gravaTexto(const QString &caminho, const QStringList &linhas)
     const QByteArray bytes = paraWindows1252(texto + QStringLiteral("\r\n"));
     if (arquivo.write(bytes) != bytes.size() || !arquivo.flush())
         throw std::runtime_error(arquivo.errorString().toStdString());
+}
+
+QString localizaArquivo(const QString &pasta, const QString &nome)
+{
+    const QDir dir(pasta);
+    if (QFileInfo(dir.filePath(nome)).isFile())
+        return dir.filePath(nome);
+    // Sorted by name, so the same folder always gives the same one of several spellings.
+    for (const QString &existente : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (existente.compare(nome, Qt::CaseInsensitive) == 0)
+            return dir.filePath(existente);
+    return QString();
 }
 
 LancadorLote defineLancadorLote(LancadorLote lancador)

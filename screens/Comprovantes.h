@@ -80,8 +80,14 @@ QStringList creditoTroca(const DadosCreditoTroca &dados);
 // file. Raises std::runtime_error with the system's message when the file cannot be written.
 void gravaTexto(const QString &caminho, const QStringList &linhas);
 
-// Starts an installation's batch file as a separate process without waiting; a missing file
-// starts nothing. Tests replace the launcher to see the call instead of printing.
+// The file of the folder with that name, letter case aside, as Windows finds the stores' batch
+// files ("Print.bat", "print.bat"): the exact spelling when it exists, otherwise the first
+// match by name; empty when there is none.
+QString localizaArquivo(const QString &pasta, const QString &nome);
+
+// Starts an installation's batch file as a separate process without waiting, found whatever
+// the case of its name; a missing file starts nothing. Tests replace the launcher to see the
+// call instead of printing.
 using LancadorLote = std::function<void(const QString &caminho)>;
 LancadorLote defineLancadorLote(LancadorLote lancador); // returns the previous one
 void iniciaLote(const QString &caminho);

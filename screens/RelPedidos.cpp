@@ -1,6 +1,6 @@
 #include "screens/RelPedidos.h"
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 
 #include <QAction>
 #include <QFileDialog>

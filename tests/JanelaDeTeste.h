@@ -3,7 +3,7 @@
 // box answered by script. Shared by the tests of the main window's header and keys.
 
 #include "app/Application.h"
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "app/PedeSenh.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"

@@ -3,7 +3,7 @@
 // A workstation on a copy of the demo store, for the posting and voucher tests: the data module,
 // the main window after its creation steps, scripted boxes, and batch files and the full-page
 // report recorded instead of run. Screen fields are filled directly.
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"

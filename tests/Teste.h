@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Aplicacao.h"
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/Cifras.h"
 #include "data/ConnectionString.h"
 #include "tools/store/Loja.h"

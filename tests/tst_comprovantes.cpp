@@ -4,9 +4,12 @@
 
 #include "PostoDeTeste.h"
 #include "common/Cifras.h"
+#include "screens/CancelamentoVenda.h"
 #include "screens/Comprovantes.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace trevalia;
 using namespace trevalia::comprovantes;
@@ -73,8 +76,12 @@ private Q_SLOTS:
     void cleanup()
     {
         m_posto.reset();
-        for (const char *f : {"Texto.txt", "Credito.txt", "Print.bat", "PrintTroca.bat"})
+        for (const char *f : {"Texto.txt", "Credito.txt"})
             QFile::remove(m_dir.filePath(QLatin1String(f)));
+        // Batch files of any spelling (name filters ignore case).
+        for (const QString &f :
+             QDir(m_dir.path()).entryList({QStringLiteral("*.bat")}, QDir::Files))
+            QFile::remove(m_dir.filePath(f));
     }
 
     void formats_data()
@@ -430,6 +437,104 @@ private Q_SLOTS:
         QCOMPARE(l.at(17), QStringLiteral("Obs.:SEM USO"));
     }
 
+    // The stores' batch files come from Windows, where "Print.bat" and "print.bat" name one
+    // file. A name ending in "/" is made a folder.
+    void batchFileFoundWhateverItsCase_data()
+    {
+        QTest::addColumn<QStringList>("arquivos");
+        QTest::addColumn<QString>("pedido");
+        QTest::addColumn<QString>("achado");
+        QTest::newRow("exact") << QStringList{"Print.bat"} << "Print.bat"
+                               << "Print.bat";
+        QTest::newRow("lower case on disk") << QStringList{"print.bat"} << "Print.bat"
+                                            << "print.bat";
+        QTest::newRow("upper case on disk") << QStringList{"PRINTTROCA.BAT"} << "PrintTroca.bat"
+                                            << "PRINTTROCA.BAT";
+        QTest::newRow("exact spelling first")
+            << QStringList{"PRINT.BAT", "print.bat"} << "print.bat"
+            << "print.bat";
+        QTest::newRow("near names are not it")
+            << QStringList{"Print.bat.txt", "Prin.bat", "PrintTroca.bat"} << "Print.bat"
+            << "";
+        QTest::newRow("a folder is not it") << QStringList{"print.bat/"} << "Print.bat"
+                                            << "";
+    }
+
+    void batchFileFoundWhateverItsCase()
+    {
+        QFETCH(QStringList, arquivos);
+        QFETCH(QString, pedido);
+        QFETCH(QString, achado);
+        QTemporaryDir pasta;
+        for (const QString &a : arquivos) {
+            if (a.endsWith(QLatin1Char('/'))) {
+                QVERIFY(QDir(pasta.path()).mkdir(a.chopped(1)));
+                continue;
+            }
+            QFile f(pasta.filePath(a));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(localizaArquivo(pasta.path(), pedido),
+                 achado.isEmpty() ? QString() : pasta.filePath(achado));
+    }
+
+    // The workstation's own check for the batch file, in the working folder, finds it whatever
+    // its case: no warning that it is missing.
+    void workstationFindsBatchFileWhateverItsCase_data()
+    {
+        QTest::addColumn<QString>("instalacao");
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<QString>("iniciado"); // the name asked of the launcher
+        QTest::newRow("operation voucher") << ""
+                                           << "print.bat"
+                                           << "print.bat";
+        QTest::newRow("credit exchange") << "KORALINDA"
+                                         << "PRINTTROCA.BAT"
+                                         << "PrintTroca.bat";
+    }
+
+    void workstationFindsBatchFileWhateverItsCase()
+    {
+        QFETCH(QString, instalacao);
+        QFETCH(QString, arquivo);
+        QFETCH(QString, iniciado);
+        PostoDeTeste &p = posto();
+        for (const QString &nome : {arquivo, QStringLiteral("Credito.txt")}) {
+            QFile f(m_dir.filePath(nome));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        Sessao().vInstalacao = instalacao;
+        Sessao().vImpressaoTexto = QStringLiteral("S");
+        posta(p);
+        const QStringList perguntas =
+            instalacao.isEmpty() ? QStringList{QStringLiteral("Deseja imprimir esse lancamento?")}
+                                 : QStringList{};
+        QCOMPARE(p.textos(), perguntas);
+        QCOMPARE(p.lotes, QStringList{m_dir.filePath(iniciado)});
+    }
+
+    // The real launcher: asked for "print.bat" as the workstation asks, it starts the store's
+    // "Print.bat".
+    void launcherStartsTheFileWhateverItsCase()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the batch file written here is a shell script");
+#endif
+        QTemporaryDir pasta;
+        const QString marca = pasta.filePath(QStringLiteral("iniciado"));
+        QFile bat(pasta.filePath(QStringLiteral("Print.bat")));
+        QVERIFY(bat.open(QIODevice::WriteOnly));
+        bat.write("echo \"$0\" > \"$0.tmp\" && mv \"$0.tmp\" '" + QFile::encodeName(marca) + "'\n");
+        bat.close();
+        iniciaLote(pasta.filePath(QStringLiteral("print.bat")));
+        const auto lido = [&marca] {
+            QFile f(marca);
+            return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed()
+                                               : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(lido(), pasta.filePath(QStringLiteral("Print.bat")), 20000);
+    }
+
     void marviReturnPrintsTheCreditOrder()
     {
         PostoDeTeste &p = posto();
@@ -489,6 +594,7 @@ private Q_SLOTS:
         Sessao().vImpressaoTexto = QStringLiteral("S");
         p.operacao(5);
         p.w->vStatus = vStatus;
+        p.w->vLancamento = numero;
         p.cabecalho(numero, 121, QStringLiteral("PREFEITURA DE ITABAIANA"), QStringLiteral("29,80"),
                     true);
         const QStringList antes = p.retrato();
@@ -501,6 +607,58 @@ private Q_SLOTS:
             QCOMPARE(texto.at(4), QStringLiteral("             **DEVOLUÇÃO**"));
             QVERIFY(texto.contains(QStringLiteral("Qtd itens: 1               Total:  29,80")));
         }
+    }
+
+    // Reprint prints a movement loaded for a change, and only that one: not the number of the
+    // series Devolução shows when the supervisor's dialog was left, nor a number typed over the
+    // loaded one.
+    void reprintWithoutALoadedMovementPrintsNothing_data()
+    {
+        QTest::addColumn<bool>("supervisorSai");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("supervisor dialog left with Esc") << true << QStringList{};
+        QTest::newRow("another number typed after the load")
+            << false << QStringList{QStringLiteral("Digite o lançamento que deseja reimprimir.")};
+    }
+
+    void reprintWithoutALoadedMovementPrintsNothing()
+    {
+        QFETCH(bool, supervisorSai);
+        QFETCH(QStringList, mensagens);
+        PostoDeTeste &p = posto();
+        Sessao().vInstalacao = QStringLiteral("KORALINDA");
+        const QString credito = m_dir.filePath(QStringLiteral("Credito.txt"));
+        QFile f(credito);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("ANTERIOR");
+        f.close();
+        if (supervisorSai) {
+            p.operacao(0);
+            p.w->Limpar_Tela(); // Devolução shows the next number of the series
+            QCOMPARE(p.w->EdtLancto->text(), QStringLiteral("000001"));
+            // Esc in the supervisor's dialog as soon as it is up.
+            auto *espera = new QTimer(p.w.get());
+            QObject::connect(espera, &QTimer::timeout, espera, [espera] {
+                if (auto *d =
+                        qobject_cast<TFrmCancelamentoVenda *>(QApplication::activeModalWidget())) {
+                    espera->stop();
+                    QTest::keyClick(d->EdtUsuario, Qt::Key_Escape);
+                }
+            });
+            espera->start(10);
+        } else {
+            p.operacao(5);
+            p.w->vStatus = QStringLiteral("G");
+            p.w->vcdPessoa = 121;
+            p.w->vLancamento = QStringLiteral("000105");
+            p.cabecalho(QStringLiteral("000106"), 121, QStringLiteral("PREFEITURA DE ITABAIANA"),
+                        QStringLiteral("29,80"), true);
+        }
+        p.w->btnReimprimirClick();
+        QCOMPARE(p.textos(), mensagens);
+        QCOMPARE(p.w->RgOpcoes->ItemIndex(), supervisorSai ? 0 : 5);
+        QVERIFY(p.lotes.isEmpty());
+        QCOMPARE(leArquivo(credito), QStringList{QStringLiteral("ANTERIOR")});
     }
 };
 

@@ -7,6 +7,8 @@
 #include "screens/CancelamentoVenda.h"
 #include "workstation/FormSelecionaVenda.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QPushButton>
 
 using namespace trevalia;
@@ -448,6 +450,48 @@ private Q_SLOTS:
             QVERIFY2(j.w->listaPessoas()->linhaDoCodigo(c) < 0, qPrintable(c));
     }
 
+    // Part of a name typed and Tab (Enter-as-Tab sends one): one person meant is taken, several
+    // keep the box on its matches, none leaves the code empty for posting to ask.
+    void partOfANameInTheCustomerBox_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("fica");
+        QTest::newRow("start of one") << "ana p"
+                                      << "100"
+                                      << "ANA PAULA FERREIRA" << false;
+        QTest::newRow("accented, other case") << "eletro peças"
+                                              << "202"
+                                              << "ELETRO PEÇAS BRASIL LTDA" << false;
+        // the list stays open on the matches with the first highlighted, Enter taking it
+        QTest::newRow("start of several") << "co"
+                                          << "210"
+                                          << "COMERCIAL SERGIPE LTDA" << true;
+        QTest::newRow("nobody") << "zz"
+                                << ""
+                                << "zz" << false;
+    }
+    void partOfANameInTheCustomerBox()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, codigo);
+        QFETCH(QString, nome);
+        QFETCH(bool, fica);
+        j.abre();
+        operacao(Qt::Key_F8);
+        j.w->CbxCliente->setFocus();
+        QTRY_VERIFY(j.w->CbxCliente->hasFocus());
+        j.w->CbxCliente->setEditText(texto);
+        QTest::keyClick(j.w->CbxCliente, Qt::Key_Tab);
+        QCOMPARE(j.w->EdtCdCliente->text(), codigo);
+        QCOMPARE(j.w->CbxCliente->currentText(), nome);
+        QCOMPARE(j.w->CbxCliente->hasFocus(), fica);
+        QCOMPARE(j.w->CbxCliente->completer()->popup()->isVisible(), fica);
+        if (fica)
+            j.w->CbxCliente->completer()->popup()->hide();
+    }
+
     // The list is kept between switches, but a person registered meanwhile (here or at another
     // counter) is there at the next switch.
     void customerRegisteredMeanwhileAppears()
@@ -469,6 +513,54 @@ private Q_SLOTS:
         QCOMPARE(j.w->vUf, QStringLiteral("AL"));
         j.w->CbxCliente->setEditText(QStringLiteral("NOVO CLIENTE DO BAL"));
         QCOMPARE(j.w->EdtCdCliente->text(), QString());
+    }
+
+    // A change at another counter shows at the next switch however small it is: a new street
+    // (the one the vouchers print) or a deactivation on the day of the last change.
+    void customerChangedMeanwhileShowsAsItIsNow_data()
+    {
+        QTest::addColumn<QString>("mudanca");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("venda"); // sale loaded after the switch, or none
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("rua"); // empty: no longer in the list
+        QTest::newRow("new street in the list")
+            << "update Endereco set nmLogradouro = 'AV. NOVA, 10' where cdPessoa = 101"
+            << int(Qt::Key_F8) << ""
+            << "101"
+            << "AV. NOVA, 10";
+        QTest::newRow("new street for the sale's customer")
+            << "update Endereco set nmLogradouro = 'AV. NOVA, 10' where cdPessoa = 100"
+            << int(Qt::Key_F1) << "000101"
+            << "100"
+            << "AV. NOVA, 10";
+        QTest::newRow("deactivated the same day")
+            << "update Pessoa set dsAtivo = 'N' where cdPessoa = 101" << int(Qt::Key_F8) << ""
+            << "101"
+            << "";
+    }
+
+    void customerChangedMeanwhileShowsAsItIsNow()
+    {
+        QFETCH(QString, mudanca);
+        QFETCH(int, tecla);
+        QFETCH(QString, venda);
+        QFETCH(QString, codigo);
+        QFETCH(QString, rua);
+        j.abre();
+        operacao(Qt::Key(tecla));
+        QVERIFY(j.w->listaPessoas()->linhaDoCodigo(codigo) >= 0);
+        j.executa(mudanca);
+        operacao(Qt::Key_F2);
+        operacao(Qt::Key(tecla));
+        const ListaPessoas *lista = j.w->listaPessoas();
+        const int linha = lista->linhaDoCodigo(codigo);
+        QCOMPARE(linha >= 0 ? lista->pessoa(linha).rua : QString(), rua);
+        if (!venda.isEmpty()) {
+            j.digitaLancamento(venda);
+            QCOMPARE(j.w->EdtCdCliente->text(), codigo);
+            QCOMPARE(j.w->EdtEndereco->text(), rua);
+        }
     }
 
     void wholesaleCustomer_data()
@@ -511,6 +603,53 @@ private Q_SLOTS:
         QCOMPARE(j.w->EdtLancto->text(), QStringLiteral("000101"));
         QCOMPARE(j.w->EdtCdCliente->text(), QStringLiteral("100"));
         QVERIFY(j.textos().isEmpty());
+    }
+
+    // A numbering store shows the number of the series, read-only; tabbing through it enters no
+    // document: nothing is looked up, and a sale loaded with "..." stays with its items.
+    void readOnlyNumberIsNotLookedUp_data()
+    {
+        QTest::addColumn<QString>("instalacao");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("venda"); // loaded with "..." first, or none
+        QTest::addColumn<QString>("cliente");
+        QTest::newRow("KORALINDA, number shown at start") << "KORALINDA" << int(Qt::Key_F1) << ""
+                                                          << "";
+        QTest::newRow("MARVI return after the button") << "MARVI" << int(Qt::Key_F1) << "000102"
+                                                       << "101";
+        QTest::newRow("VEZOZAVIDIZIZA_ warranty in after the button")
+            << "VEZOZAVIDIZIZA_" << int(Qt::Key_F2) << "000101"
+            << "100";
+    }
+
+    void readOnlyNumberIsNotLookedUp()
+    {
+        QFETCH(QString, instalacao);
+        QFETCH(int, tecla);
+        QFETCH(QString, venda);
+        QFETCH(QString, cliente);
+        j.abre({QStringLiteral("update Configuracao set Campo_19 = '%1'").arg(instalacao)});
+        operacao(Qt::Key(tecla));
+        TFrmPrincipalPreVenda *w = j.w;
+        if (!venda.isEmpty()) {
+            j.d().digita(venda);
+            w->BtnLocalizar->click();
+            w->SgDados->setCells(0, 1, QStringLiteral("7")); // an item already taken
+        }
+        const QString numero = w->EdtLancto->text();
+        QCOMPARE(numero, QStringLiteral("000001"));
+        QVERIFY(w->EdtLancto->isReadOnly());
+        j.d().mostradas.clear();
+
+        w->EdtLancto->setFocus();
+        QTRY_VERIFY(w->EdtLancto->hasFocus());
+        w->EdtObs->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(j.textos(), QStringList{});
+        QCOMPARE(w->EdtLancto->text(), numero);
+        QCOMPARE(w->EdtCdCliente->text(), cliente);
+        QCOMPARE(w->vNumeroVenda, venda);
+        QCOMPARE(w->SgDados->Cells(0, 1), venda.isEmpty() ? QString() : QStringLiteral("7"));
     }
 
     // A numbering store: the sale comes through the button, the field then shows the return's

@@ -63,6 +63,23 @@ class TstGravacao : public QObject
                  {"9", "LÂMPADA LED 9W BIVOLT", "0,500", "0,00", "LED-9", "0,00", ""}});
     }
 
+    // On a numbering installation: the operation's number of the series, sale 000101 loaded
+    // through the "..." button, and qtd of its product 5 sent to the grid as at the counter.
+    void itemDaVendaPeloBotao(PostoDeTeste &p, int operacao, const QString &qtd)
+    {
+        p.operacao(operacao);
+        p.w->Limpar_Tela();
+        (*p.dlg)->digita(QStringLiteral("000101"));
+        p.w->BtnLocalizarClick();
+        QCOMPARE(p.w->EdtCdCliente->text(), QStringLiteral("100"));
+        p.w->RadioGroup1->setItemIndex(0);
+        p.w->EdtConsulta->setText(QStringLiteral("5"));
+        QCOMPARE(p.w->ADOSPConsulta->asString(QStringLiteral("Código")), QStringLiteral("5"));
+        p.w->BtnMdPrimeiroClick(); // the sold price
+        p.w->EdtQtd->setText(qtd);
+        p.w->EnviaProdutos();
+    }
+
     QString filho() const { return QCoreApplication::applicationFilePath(); }
 
     QProcess *iniciaFilho(const QString &modo, int postagens, const QString &pasta)
@@ -227,6 +244,7 @@ private Q_SLOTS:
         p.operacao(5);
         p.w->vStatus = QStringLiteral("K");
         p.w->vcdPessoa = 100;
+        p.w->vLancamento = QStringLiteral("000050");
         p.cabecalho(QStringLiteral("000050"), 100, QStringLiteral("ANA PAULA FERREIRA"),
                     QStringLiteral("64,80"), false, QStringLiteral("NOVA"));
         p.itens({{"1", "ALICATE UNIVERSAL 8 POL", "2,00", "20,00", "ALU-8", "0,00", "Salvo"},
@@ -257,6 +275,148 @@ private Q_SLOTS:
         QCOMPARE(p.valor(QStringLiteral("select dsEvento from LogEventos")).toString(),
                  QStringLiteral("Alteração Garantia de saida"));
         QVERIFY(p.valor(QStringLiteral("select nrGarantia from Sequencial")).toString().isEmpty());
+    }
+
+    // A numbering installation stores the return under the next number of its series, not the
+    // sale's: what was returned must still count against the sale the next time it comes back.
+    void numberedReturnCountsAgainstItsSale_data()
+    {
+        QTest::addColumn<QString>("instalacao");
+        QTest::addColumn<int>("operacao");
+        QTest::newRow("KORALINDA return") << "KORALINDA" << 0;
+        QTest::newRow("MARVI return") << "MARVI" << 0;
+        QTest::newRow("VOVARUVUZEZ214 warranty in") << "VOVARUVUZEZ214" << 1;
+    }
+
+    void numberedReturnCountsAgainstItsSale()
+    {
+        QFETCH(QString, instalacao);
+        QFETCH(int, operacao);
+        PostoDeTeste &p = posto();
+        Sessao().vInstalacao = instalacao;
+        // 3 of product 5 were sold; 2 come back first.
+        itemDaVendaPeloBotao(p, operacao, QStringLiteral("2"));
+        QCOMPARE(p.w->SgDados->Cells(0, 1), QStringLiteral("5"));
+        const QString numero = p.w->EdtLancto->text();
+        QCOMPARE(numero, QStringLiteral("000001"));
+        p.w->BtnConfirmarClick();
+        QVERIFY2(!p.textos().contains(kFalha), qPrintable(p.textos().join(QLatin1Char('|'))));
+
+        // The same sale again: 1 is left, 2 are refused.
+        (*p.dlg)->mostradas.clear();
+        itemDaVendaPeloBotao(p, operacao, QStringLiteral("2"));
+        QCOMPARE(p.textos(),
+                 QStringList{QStringLiteral("Quantidade excedida! Máximo permitido de (1,000) "
+                                            "para devolução ou garantia!")});
+        QVERIFY(p.w->SgDados->Cells(0, 1).isEmpty());
+        p.w->EdtQtd->setText(QStringLiteral("1"));
+        p.w->EnviaProdutos();
+        QCOMPARE(p.w->SgDados->Cells(0, 1), QStringLiteral("5"));
+
+        // the return refers to its sale, for the next count and for the outgoing report
+        const QString status = operacao == 0 ? QStringLiteral("G") : QStringLiteral("Q");
+        QCOMPARE(p.valor(QStringLiteral("select dsLancamento_1 from Lancto where dsLancamento = "
+                                        "'%1' and dsStatus = '%2' and cdPessoa = 100")
+                             .arg(numero, status))
+                     .toString(),
+                 QStringLiteral("000101"));
+        QCOMPARE(p.valor(QStringLiteral("select dsDocumento from LogEventos where dsLancamento = "
+                                        "'%1'")
+                             .arg(numero))
+                     .toString(),
+                 QStringLiteral("000101"));
+    }
+
+    // Alterar on a numbering installation takes its movement through the "..." button too; the
+    // change is posted under the movement's own number, never under the next of the series.
+    void changeAfterTheSearchButtonKeepsTheNumber_data()
+    {
+        QTest::addColumn<QString>("instalacao");
+        QTest::newRow("KORALINDA") << "KORALINDA";
+        QTest::newRow("MARVI") << "MARVI";
+    }
+
+    void changeAfterTheSearchButtonKeepsTheNumber()
+    {
+        QFETCH(QString, instalacao);
+        PostoDeTeste &p = posto();
+        for (const char *sql :
+             {"update Sequencial set nrGarantia = 1",
+              "insert into Lancto (dsLancamento,cdPessoa,dsStatus,cdTipo,dtEmissao,Dt_Efefiva_E_S,"
+              "vlValor,cdComissao,dsLancamento_1) values ('000001',100,'G',14,'2024-05-10',"
+              "'2024-05-12',23,3,'000101')",
+              "insert into IteLcto (dsLancamento,cdPessoa,dsStatus,cdIteLcto,cdProduto,nrQtd,"
+              "vlUnitario) values ('000001',100,'G',1,5,2,11.5)"})
+            p.executa(QLatin1String(sql));
+        Sessao().vInstalacao = instalacao;
+        p.operacao(5);
+        p.w->Limpar_Tela();
+        (*p.dlg)->responde(Resposta::Nao); // customer returns
+        (*p.dlg)->digita(QStringLiteral("000001"));
+        p.w->BtnLocalizarClick();
+        QCOMPARE(p.w->vStatus, QStringLiteral("G"));
+        QCOMPARE(p.w->EdtLancto->text(), QStringLiteral("000001"));
+        p.w->BtnConfirmarClick();
+        QVERIFY2(!p.textos().contains(kFalha), qPrintable(p.textos().join(QLatin1Char('|'))));
+
+        QCOMPARE(p.conta(QStringLiteral("select count(*) from Lancto where dsStatus = 'G'")), 1);
+        QCOMPARE(p.conta(QStringLiteral("select count(*) from Lancto where dsStatus = 'G' and "
+                                        "dsLancamento = '000001' and cdPessoa = 100")),
+                 1);
+        QCOMPARE(p.conta(QStringLiteral("select count(*) from Lancto where dsLancamento = "
+                                        "'000002'")),
+                 0);
+        QCOMPARE(p.conta(QStringLiteral("select count(*) from IteLcto where dsLancamento = "
+                                        "'000001' and dsStatus = 'G'")),
+                 1);
+        QCOMPARE(p.valor(QStringLiteral("select dsEvento from LogEventos")).toString(),
+                 QStringLiteral("Alteração Devolução"));
+        // still the return of the same sale, and the series did not move
+        QCOMPARE(p.valor(QStringLiteral("select dsLancamento_1 from Lancto where dsStatus = 'G'"))
+                     .toString(),
+                 QStringLiteral("000101"));
+        QCOMPARE(p.conta(QStringLiteral("select nrGarantia from Sequencial")), 1);
+    }
+
+    // The change of a customer return deletes its cash entry with the old movement; the changed
+    // return enters the cash book again, with its new total.
+    void changeOfReturnKeepsItsCashEntry()
+    {
+        PostoDeTeste &p = posto();
+        for (const char *sql :
+             {"insert into Lancto (dsLancamento,cdPessoa,dsStatus,cdTipo,vlValor) values "
+              "('D-9',100,'G',14,60)",
+              "insert into IteLcto (dsLancamento,cdPessoa,dsStatus,cdIteLcto,cdProduto,nrQtd,"
+              "vlUnitario) values ('D-9',100,'G',1,1,2,30)",
+              "insert into Caixa (dsLancamento,cdPessoa,dsStatus,vlValor,dsCaixa) values "
+              "('D-9',100,'G',60,'Entrada Devl. Clientes')",
+              "insert into Caixa (dsLancamento,cdPessoa,dsStatus,vlValor,dsCaixa) values "
+              "('D-8',100,'G',15,'Entrada Devl. Clientes')"})
+            p.executa(QLatin1String(sql));
+
+        p.operacao(5);
+        p.w->vStatus = QStringLiteral("G");
+        p.w->vcdPessoa = 100;
+        p.w->vLancamento = QStringLiteral("D-9");
+        p.cabecalho(QStringLiteral("D-9"), 100, QStringLiteral("ANA PAULA FERREIRA"),
+                    QStringLiteral("30,00"), false);
+        p.itens({{"1", "ALICATE UNIVERSAL 8 POL", "1,00", "30,00", "ALU-8", "0,00", "Salvo"}});
+        p.w->BtnConfirmarClick();
+        QVERIFY2(!p.textos().contains(kFalha), qPrintable(p.textos().join(QLatin1Char('|'))));
+
+        data::Query c(p.modulo->Conexao);
+        c.setSql(QStringLiteral("select * from Caixa where dsLancamento = 'D-9'"));
+        c.open();
+        QCOMPARE(c.recordCount(), 1);
+        QCOMPARE(c.asFloat(QStringLiteral("vlValor")), 30.0);
+        QCOMPARE(c.asString(QStringLiteral("dsStatus")), QStringLiteral("G"));
+        QCOMPARE(c.asInteger(QStringLiteral("cdPessoa")), 100);
+        QCOMPARE(c.asString(QStringLiteral("dsCaixa")), QStringLiteral("Entrada Devl. Clientes"));
+        QCOMPARE(c.asDateTime(QStringLiteral("dtData")).date(), QDate(2024, 5, 12));
+        // another return's entry stays as it was
+        QCOMPARE(p.valor(QStringLiteral("select vlValor from Caixa where dsLancamento = 'D-8'"))
+                     .toDouble(),
+                 15.0);
     }
 
     void numbering_data()

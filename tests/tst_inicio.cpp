@@ -2,8 +2,8 @@
 #include "Teste.h"
 
 #include "app/Application.h"
-#include "app/DataModulo.h"
-#include "app/LinkDados.h"
+#include "common/DataModulo.h"
+#include "common/LinkDados.h"
 #include "app/PedeSenh.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"

@@ -2,7 +2,7 @@
 // the per-group summary and the total discount, on the demo store.
 #include "Teste.h"
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
@@ -420,6 +420,12 @@ private Q_SLOTS:
         QCOMPARE(m_w->EdtTotal->text(), QStringLiteral("100,00"));
         m_w->BtnAprazoClick();
         QVERIFY(m_w->EdtDesconto->hasFocus());
+        // Shown with its caption on the totals' line, not over the header.
+        QVERIFY(m_w->LblDesconto->isVisible());
+        QCOMPARE(m_w->LblDesconto->buddy(), m_w->EdtDesconto);
+        QVERIFY(qAbs(m_w->EdtDesconto->geometry().center().y() -
+                     m_w->EdtSubTotal->geometry().center().y()) < 4);
+        QVERIFY(m_w->EdtSubTotal->isEnabled() && !m_w->EdtSubTotal->isReadOnly());
         m_w->EdtDesconto->setText(QStringLiteral("5"));
         m_w->EdtDescontoExit();
         QCOMPARE(m_w->EdtSubTotal->text(), QStringLiteral("95,00"));
@@ -445,6 +451,12 @@ private Q_SLOTS:
         QCOMPARE(m_w->EdtDesconto->text(), QStringLiteral("0,00"));
         QCOMPARE(m_w->EdtSubTotal->text(), QStringLiteral("100,00"));
         QCOMPARE(m_w->EdtTotal->text(), QStringLiteral("100,00"));
+
+        // Cleared, the discount is at rest again.
+        m_w->BtnCancelarClick();
+        QVERIFY(!m_w->EdtDesconto->isVisible());
+        QVERIFY(!m_w->LblDesconto->isVisible());
+        QVERIFY(!m_w->EdtSubTotal->isEnabled() || m_w->EdtSubTotal->isReadOnly());
     }
 };
 

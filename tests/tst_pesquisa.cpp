@@ -2,7 +2,7 @@
 // the whole one on a generated store, and the panel driven as the employee uses it.
 #include "Teste.h"
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"

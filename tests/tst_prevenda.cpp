@@ -193,6 +193,71 @@ private Q_SLOTS:
         QCOMPARE(p.retrato(), antes);
     }
 
+    // The pre-sale is the sale under return, taken whole as a 64-bit number: never one whose
+    // number is the sale's cut to 32 bits, nor, on a numbering installation, the pre-sale whose
+    // number happens to be the return's own.
+    void preSaleIsTheSalesOwn_data()
+    {
+        QTest::addColumn<QString>("instalacao");
+        QTest::addColumn<QString>("naTela");
+        QTest::addColumn<QString>("venda"); // sale loaded with "..." (numbering installations)
+        QTest::addColumn<qint64>("prevenda");
+        QTest::newRow("beyond 32 bits") << ""
+                                        << "3000000007"
+                                        << "" << qint64(3000000007);
+        QTest::newRow("numbering store: the sale's number, not the series'")
+            << "KORALINDA"
+            << "000001"
+            << "000007" << qint64(7);
+    }
+
+    void preSaleIsTheSalesOwn()
+    {
+        QFETCH(QString, instalacao);
+        QFETCH(QString, naTela);
+        QFETCH(QString, venda);
+        QFETCH(qint64, prevenda);
+        PostoDeTeste &p = posto();
+        // 3000000007 cut to 32 bits: the pre-sale a 32-bit reading would touch instead
+        const qint64 curto = qint64(qint32(quint32(quint64(3000000007))));
+        for (qint64 n : {qint64(3000000007), curto})
+            p.executa(
+                QStringLiteral("insert into iteOrcamento (nrOrcamento,cdProduto,nrQtd,vlPreco) "
+                               "values (%1,9,3,10)")
+                    .arg(n));
+        const auto qtd = [&p](qint64 n) {
+            return p
+                .valor(QStringLiteral("select nrQtd from iteOrcamento where nrOrcamento = %1 and "
+                                      "cdProduto = 9")
+                           .arg(n))
+                .toDouble();
+        };
+        Sessao().vInstalacao = instalacao;
+        p.operacao(0);
+        p.w->vNumeroVenda = venda;
+        devolve(p, {{"9", "LÂMPADA LED 9W BIVOLT", "1,000", "10,00", "LED-9", "0,00", ""}}, 0,
+                naTela);
+        QVERIFY(!p.textos().contains(kFalha));
+        QCOMPARE(qtd(prevenda), 2.0);
+        for (qint64 n : {qint64(7), qint64(3000000007), curto})
+            if (n != prevenda)
+                QCOMPARE(qtd(n), 3.0);
+    }
+
+    // A sale number too long for 64 bits is no pre-sale's: the posting fails whole.
+    void saleNumberBeyond64BitsFailsThePosting()
+    {
+        PostoDeTeste &p = posto();
+        Sessao().vInstalacao = QStringLiteral("KORALINDA");
+        const QStringList antes = p.retrato();
+        p.operacao(0);
+        p.w->vNumeroVenda = QStringLiteral("123456789012345678901");
+        devolve(p, {{"9", "LÂMPADA LED 9W BIVOLT", "1,000", "10,00", "LED-9", "0,00", ""}}, 0,
+                QStringLiteral("000001"));
+        QCOMPARE(p.textos(), QStringList{kFalha});
+        QCOMPARE(p.retrato(), antes);
+    }
+
     void currencyTotal_data()
     {
         QTest::addColumn<qint64>("total");

@@ -2,7 +2,7 @@
 // string grid, the access check, the look-ups, the event log and the server clock.
 #include "Teste.h"
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/LogEventos.h"
 #include "common/Sessao.h"
@@ -66,9 +66,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_modulo = std::make_unique<TDModulo>();
         QCOMPARE(DModulo(), m_modulo.get());
-        m_modulo->Conexao.setConnectionString(
-            data::ConnectionString::sqliteFor(m_dir.filePath(QStringLiteral("loja.db"))));
-        m_modulo->Conexao.open();
+        m_modulo->Conexao.createStore(m_dir.filePath(QStringLiteral("loja.db")));
         exec(QStringLiteral("CREATE TABLE Unidade (dsUnidade TEXT PRIMARY KEY, fracionado "
                             "INTEGER)"));
         exec(QStringLiteral("CREATE TABLE Produto (cdProduto TEXT PRIMARY KEY, dsUnidade TEXT)"));

@@ -1,6 +1,7 @@
 // The keyboard modes: with Enter acting as Tab the field still gets its Enter.
 #include "Teste.h"
 
+#include "common/RadioGroup.h"
 #include "common/Teclado.h"
 #include "common/uFuncoesPadrao.h"
 
@@ -123,6 +124,57 @@ private Q_SLOTS:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
         QCOMPARE(alvo->text(), esperado);
         NaoProcessaMsg();
+    }
+
+    // A radio group: Tab lands on the chosen option, arrows choose the neighbour (wrapping,
+    // skipping a disabled option), each choice announced once.
+    void grupoDeOpcoes_data()
+    {
+        QTest::addColumn<int>("inicial");
+        QTest::addColumn<QList<int>>("teclas");
+        QTest::addColumn<int>("final");
+        QTest::addColumn<int>("mudancas");
+        const int baixo = Qt::Key_Down, cima = Qt::Key_Up, dir = Qt::Key_Right;
+        QTest::newRow("down to the next") << 3 << QList<int>{baixo} << 4 << 1;
+        QTest::newRow("right is next too") << 0 << QList<int>{dir, dir} << 3 << 2; // 2 disabled
+        QTest::newRow("up wraps to the last") << 0 << QList<int>{cima} << 5 << 1;
+        QTest::newRow("down wraps to the first") << 5 << QList<int>{baixo} << 0 << 1;
+        QTest::newRow("up skips the disabled one") << 3 << QList<int>{cima} << 1 << 1;
+    }
+    void grupoDeOpcoes()
+    {
+        QFETCH(int, inicial);
+        QFETCH(QList<int>, teclas);
+        QFETCH(int, final);
+        QFETCH(int, mudancas);
+        QWidget tela;
+        auto *layout = new QVBoxLayout(&tela);
+        auto *antes = new QLineEdit(&tela);
+        auto *grupo =
+            new TRadioGroup(QStringLiteral("Opções"),
+                            {QStringLiteral("F1 Devolução"), QStringLiteral("F2 Garantia E"),
+                             QStringLiteral("F7 Garantia S"), QStringLiteral("F8 Sucata"),
+                             QStringLiteral("Devol Fornec"), QStringLiteral("F3 Alterar")},
+                            3, &tela);
+        layout->addWidget(antes);
+        layout->addWidget(grupo);
+        grupo->button(2)->setEnabled(false);
+        grupo->setItemIndex(inicial);
+        QSignalSpy mudou(grupo, &TRadioGroup::indexChanged);
+        tela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tela));
+        tela.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tela));
+        antes->setFocus();
+        QTRY_VERIFY(antes->hasFocus());
+        QTest::keyClick(antes, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), grupo->button(inicial));
+        for (int tecla : teclas)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla));
+        QCOMPARE(grupo->ItemIndex(), final);
+        QVERIFY(grupo->button(final)->isChecked());
+        QCOMPARE(QApplication::focusWidget(), grupo->button(final));
+        QCOMPARE(mudou.count(), mudancas);
     }
 };
 

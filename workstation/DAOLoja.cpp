@@ -1,6 +1,6 @@
 #include "workstation/DAOLoja.h"
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 
 namespace trevalia {
 

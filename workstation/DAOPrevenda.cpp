@@ -1,6 +1,6 @@
 #include "workstation/DAOPrevenda.h"
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 
 #include <cmath>
 
@@ -28,7 +28,7 @@ qint64 totalComDesconto(qint64 totalDezMilesimos, double nrDesconto)
     return std::llrint(novo);
 }
 
-int TDAOPrevenda::buscaPedidoDeCompraVinculadoAProduto(int numeroPrevenda, int cdProduto)
+qint64 TDAOPrevenda::buscaPedidoDeCompraVinculadoAProduto(qint64 numeroPrevenda, qint64 cdProduto)
 {
     data::Query q(DModulo()->Conexao);
     q.setSql(QStringLiteral("select nrLancto from LivroPedido                            where "
@@ -38,10 +38,10 @@ int TDAOPrevenda::buscaPedidoDeCompraVinculadoAProduto(int numeroPrevenda, int c
     q.open();
     if (q.eof())
         return 0;
-    return int(q.asInteger(QStringLiteral("nrLancto")));
+    return q.asInteger(QStringLiteral("nrLancto"));
 }
 
-void TDAOPrevenda::removerItemPrevenda(int numeroPrevenda, int cdProduto, double qtd)
+void TDAOPrevenda::removerItemPrevenda(qint64 numeroPrevenda, qint64 cdProduto, double qtd)
 {
     data::Query q(DModulo()->Conexao);
     q.setSql(QStringLiteral("select nrQtd from iteOrcamento with(nolock) where nrOrcamento = "
@@ -67,7 +67,7 @@ void TDAOPrevenda::removerItemPrevenda(int numeroPrevenda, int cdProduto, double
     q.execute();
 }
 
-void TDAOPrevenda::removerItemDoPedidoDeCompra(int numeroPrevenda, int cdProduto)
+void TDAOPrevenda::removerItemDoPedidoDeCompra(qint64 numeroPrevenda, qint64 cdProduto)
 {
     data::Query q(DModulo()->Conexao);
     q.setSql(QStringLiteral("select nrLancto from livroPedido with(nolock) where nrOrcamento = "
@@ -89,7 +89,7 @@ void TDAOPrevenda::removerItemDoPedidoDeCompra(int numeroPrevenda, int cdProduto
     }
 }
 
-void TDAOPrevenda::recalculaValorTotal(int numeroPrevenda)
+void TDAOPrevenda::recalculaValorTotal(qint64 numeroPrevenda)
 {
     data::Query q(DModulo()->Conexao);
     q.setSql(QStringLiteral("select sum(nrQtd * vlPreco) as vlValor from iteOrcamento "

@@ -10,15 +10,16 @@ class TDAOPrevenda
 {
 public:
     TDAOPrevenda() = delete;
-    // Purchase order raised for this product of the pre-sale; 0 when there is none.
-    static int buscaPedidoDeCompraVinculadoAProduto(int numeroPrevenda, int cdProduto);
+    // Purchase order raised for this product of the pre-sale; 0 when there is none. Pre-sale,
+    // product and order numbers are 64-bit: a store's numbers are not cut to fit.
+    static qint64 buscaPedidoDeCompraVinculadoAProduto(qint64 numeroPrevenda, qint64 cdProduto);
     // Takes qtd off the product's pre-sale item: less than the item lowers it, exactly the
     // item removes it, more changes nothing.
-    static void removerItemPrevenda(int numeroPrevenda, int cdProduto, double qtd);
+    static void removerItemPrevenda(qint64 numeroPrevenda, qint64 cdProduto, double qtd);
     // Drops the product from the purchase order and the order book it is linked through.
-    static void removerItemDoPedidoDeCompra(int numeroPrevenda, int cdProduto);
+    static void removerItemDoPedidoDeCompra(qint64 numeroPrevenda, qint64 cdProduto);
     // Stores the pre-sale total again from its items and its discount.
-    static void recalculaValorTotal(int numeroPrevenda);
+    static void recalculaValorTotal(qint64 numeroPrevenda);
 };
 
 // The pre-sale total after its discount, in currency arithmetic: a value with four decimals,

@@ -1,6 +1,6 @@
 #include "workstation/FormSelecionaVenda.h"
 
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/StringGrid.h"
 #include "common/uFuncoesPadrao.h"

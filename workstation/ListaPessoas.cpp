@@ -45,6 +45,28 @@ int ListaPessoas::linhaDoNome(const QString &nome) const
     return m_linhas ? m_linhas->porNome.value(nome, -1) : -1;
 }
 
+QList<int> ListaPessoas::linhasDoTexto(const QString &texto, int limite) const
+{
+    QList<int> iguais, comecam;
+    if (!m_linhas || texto.isEmpty())
+        return iguais;
+    const auto &pessoas = m_linhas->pessoas;
+    for (int i = 0; i < int(pessoas.size()); ++i) {
+        const QString &nome = pessoas[size_t(i)].nome;
+        if (!nome.startsWith(texto, Qt::CaseInsensitive))
+            continue;
+        if (nome.size() == texto.size()) {
+            if (iguais.size() < limite)
+                iguais << i;
+        } else if (comecam.size() < limite) {
+            comecam << i;
+        }
+        if (iguais.size() >= limite)
+            break;
+    }
+    return iguais.isEmpty() ? comecam : iguais;
+}
+
 int ListaPessoas::linhaDoCodigo(const QString &codigo) const
 {
     return m_linhas ? m_linhas->porCodigo.value(codigo, -1) : -1;

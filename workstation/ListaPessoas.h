@@ -53,6 +53,9 @@ public:
     // First row with exactly this name / code, or -1.
     int linhaDoNome(const QString &nome) const;
     int linhaDoCodigo(const QString &codigo) const;
+    // Rows whose name is the text, ignoring letter case; failing that, rows whose name starts
+    // with it. At most limite rows: callers only need to know whether one person is meant.
+    QList<int> linhasDoTexto(const QString &texto, int limite = 2) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -1,7 +1,7 @@
 // Layout of the workstation: header on top, product search on the left, items on the right,
 // totals and buttons at the bottom, sized for a 1366 x 768 counter screen.
 #include "workstation/MoPreVenda.h"
-#include "app/Aplicacao.h"
+#include "common/ErroPadrao.h"
 
 #include "common/Ativacao.h"
 #include "common/uFuncoesPadrao.h"
@@ -240,8 +240,9 @@ void TFrmPrincipalPreVenda::montaTela()
     LblLogado->setObjectName(QStringLiteral("LblLogado"));
 
     // hidden in this layout
-    EdtDesconto = edit(c, "EdtDesconto", QString());
+    EdtDesconto = edit(c, "EdtDesconto", QStringLiteral("Desconto sobre o total (%)"));
     EdtDesconto->setEnabled(false);
+    EdtDesconto->setAlignment(Qt::AlignRight);
     BtnAprazo = new QPushButton(c);
     BtnAprazo->setObjectName(QStringLiteral("BtnAprazo"));
     BtnAprazo->setEnabled(false);
@@ -332,10 +333,18 @@ void TFrmPrincipalPreVenda::montaTela()
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(CkbCredito);
     rodape->addWidget(LblLogado, 1);
-    const std::pair<const char *, QLineEdit *> totais[] = {
-        {"Quantidade de itens", edtQtdTotal}, {"Subtotal", EdtSubTotal}, {"Total", EdtTotal}};
+    // The total discount (F11) sits beside the totals it changes, shown only while in use.
+    const std::pair<const char *, QLineEdit *> totais[] = {{"Quantidade de itens", edtQtdTotal},
+                                                           {"Desconto (%)", EdtDesconto},
+                                                           {"Subtotal", EdtSubTotal},
+                                                           {"Total", EdtTotal}};
     for (const auto &[texto, campo] : totais) {
-        rodape->addWidget(rotulo(c, QString::fromUtf8(texto), campo));
+        QLabel *l = rotulo(c, QString::fromUtf8(texto), campo);
+        if (campo == EdtDesconto) {
+            LblDesconto = l;
+            l->setVisible(false);
+        }
+        rodape->addWidget(l);
         rodape->addWidget(campo);
     }
     raiz->addLayout(rodape);
@@ -406,6 +415,17 @@ void TFrmPrincipalPreVenda::defineOrdemTab()
         ordem << RadioGroup1->button(i);
     for (int i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
+}
+
+void TFrmPrincipalPreVenda::mostraDesconto(bool mostra)
+{
+    // In use: the percentage and the subtotal take typing; at rest both are hidden or read-only.
+    LblDesconto->setVisible(mostra);
+    EdtDesconto->setVisible(mostra);
+    for (QLineEdit *e : {EdtDesconto, EdtSubTotal}) {
+        e->setEnabled(mostra);
+        pintaSomenteLeitura(e, !mostra);
+    }
 }
 
 bool TFrmPrincipalPreVenda::focusNextPrevChild(bool next)

@@ -22,7 +22,6 @@ namespace trevalia {
 
 class ListaProdutos;
 class PreCarga;
-class LeitorDeLista;
 class ModeloConsulta;
 class ResultadoConsulta;
 
@@ -92,6 +91,9 @@ public:
 
     // ---- hidden in this layout
     QLineEdit *EdtDesconto = nullptr;
+    QLabel *LblDesconto = nullptr;
+    // Shows the total discount for typing (F11) or puts it back to rest (screen cleared).
+    void mostraDesconto(bool mostra);
     QPushButton *BtnAprazo = nullptr;
     QLineEdit *EdtDescUnit = nullptr;
     QCheckBox *ckbTravar = nullptr;
@@ -103,8 +105,9 @@ public:
     QAction *Consultartiposdosartigos1 = nullptr;
 
     // ---- window state shared by the concerns below
-    QString vStatus;   // letter of the movement loaded for Alterar
-    int vcdPessoa = 0; // person of that movement
+    QString vStatus;     // letter of the movement loaded for Alterar
+    int vcdPessoa = 0;   // person of that movement
+    QString vLancamento; // number of that movement: a change rewrites it under this one
     QString vUf = QStringLiteral("SE");
     QString vFiltroStatus; // status letter of the sale chosen as the document, or empty
     double vLimiteCredito = 0;
@@ -132,12 +135,10 @@ public:
     // Waits for those lists and puts them in place; the login calls it before letting the user in.
     void aguardaPreCarga();
     bool preCargaPendente() const { return m_preCarga != nullptr; }
-    bool leiturasDeListasPendentes() const { return !m_leitores.isEmpty(); }
-    // The people list of an operation (for Garantia S, the customers' one), the mark that tells
-    // whether a list read earlier is still current, and keeping a list read.
+    // The people list of an operation (for Garantia S, the customers' one), and a list read
+    // ahead for the fill that waits for it.
     static QString sqlPessoas(int operacao);
-    static QString marcaPessoas(data::Query &q);
-    void guardaListaLida(const QString &sql, const QString &marca, ListaPessoas::Linhas linhas);
+    void guardaListaLida(const QString &sql, ListaPessoas::Linhas linhas);
 
     // ---- operations, keys and screen state (MoPreVendaOperacoes.cpp)
     void RgOpcoesClick();
@@ -177,6 +178,9 @@ public:
     void BtnLocalizarClick();
     void CbxClienteChange();
     void CbxClienteExit();
+    // Tab or Enter out of the customer box with part of a name typed: one person meant is taken;
+    // several keep the box open on them so Enter chooses. Answers whether the focus must stay.
+    bool completaCliente();
     void VerificaAtacado();
     void SpeedButton1Click();
     void CbxNomeChange();
@@ -267,10 +271,6 @@ private:
     PreCarga *m_preCarga = nullptr;
     bool m_pessoasPendentes = false;
     void absorvePreCarga();
-    // The other long people lists, read in the background once the start-up lists are in.
-    QHash<QString, LeitorDeLista *> m_leitores;
-    void iniciaLeiturasDeListas();
-    void absorveLeitura(LeitorDeLista *leitor);
 
     // ---- product search and item grid
     std::shared_ptr<ListaProdutos> m_produtos; // shared_ptr: the type is complete only in its file
@@ -296,13 +296,8 @@ private:
     void mostraVendedor(const QString &nome);
     void defineTextoCliente(const QString &texto);
     ListaPessoas *m_pessoas = nullptr;
-    // People lists already read, by statement, with the fingerprint of Pessoa they were read at.
-    struct ListaLida
-    {
-        QString marca;
-        ListaPessoas::Linhas linhas;
-    };
-    QHash<QString, ListaLida> m_listasLidas;
+    // A people list read ahead, by statement, until the fill that waits for it takes it.
+    QHash<QString, ListaPessoas::Linhas> m_listasLidas;
 };
 
 // Text of the product search procedure installed on SQL Server at every start.

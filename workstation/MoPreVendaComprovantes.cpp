@@ -1,7 +1,7 @@
 // Vouchers of a posted operation and their reprint: composed from the screen and the stored
 // rows, written to the installation's text file and handed to its batch file.
-#include "app/Aplicacao.h"
-#include "app/DataModulo.h"
+#include "common/ErroPadrao.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"
@@ -103,7 +103,7 @@ void TFrmPrincipalPreVenda::imprimeTexto()
 {
     QStringList linhas = Editor->toPlainText().split(QLatin1Char('\n'));
     cp::gravaTexto(arquivoDeTrabalho("Texto.txt"), linhas);
-    if (!QFile::exists(arquivoDeTrabalho("Print.bat")))
+    if (cp::localizaArquivo(QDir::currentPath(), QStringLiteral("Print.bat")).isEmpty())
         ShowMessage(QStringLiteral("Não foi encontrado o arquivo Print.bat"));
     cp::iniciaLote(arquivoDoPrograma("print.bat"));
 }
@@ -224,7 +224,7 @@ void TFrmPrincipalPreVenda::ImprimeCreditoTroca()
     if (!arquivo.remove())
         throw std::runtime_error(arquivo.errorString().toStdString());
     cp::gravaTexto(credito, Editor->toPlainText().split(QLatin1Char('\n')));
-    if (!QFile::exists(arquivoDeTrabalho("PrintTroca.bat")))
+    if (cp::localizaArquivo(QDir::currentPath(), QStringLiteral("PrintTroca.bat")).isEmpty())
         ShowMessage(QStringLiteral("Não foi encontrado o arquivo PrintTroca.bat"));
     cp::iniciaLote(arquivoDoPrograma("PrintTroca.bat"));
     Limpar_Tela();
@@ -236,8 +236,13 @@ void TFrmPrincipalPreVenda::btnReimprimirClick()
     // A reprint works on a movement loaded for a change; switching to it clears the screen
     // and asks for the supervisor's authorization.
     RgOpcoes->setItemIndex(5);
-    // Without a loaded movement there is no letter to find its items by.
-    if (EdtLancto->text().isEmpty() || (RgOpcoes->ItemIndex() == 5 && vStatus.isEmpty())) {
+    // The supervisor refused or the dialog was left: the switch went back to Devolução, whose
+    // number field shows the next number of the series, not a stored movement.
+    if (RgOpcoes->ItemIndex() != 5)
+        return;
+    // Only a movement loaded for a change is reprinted: its letter finds its items, and the
+    // number on screen must still be the one it was loaded by.
+    if (EdtLancto->text().isEmpty() || vStatus.isEmpty() || EdtLancto->text() != vLancamento) {
         NaoProcessaMsg();
         ShowMessage(QStringLiteral("Digite o lançamento que deseja reimprimir."));
         EdtLancto->setFocus();

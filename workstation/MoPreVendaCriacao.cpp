@@ -1,8 +1,8 @@
 // Creation of the workstation window: connection, configuration, server clock and first lists;
 // its activation and closing.
-#include "app/Aplicacao.h"
-#include "app/DataModulo.h"
-#include "app/LinkDados.h"
+#include "common/ErroPadrao.h"
+#include "common/DataModulo.h"
+#include "common/LinkDados.h"
 #include "common/Cifras.h"
 #include "common/Dialogos.h"
 #include "common/LogEventos.h"
@@ -242,44 +242,17 @@ void TFrmPrincipalPreVenda::absorvePreCarga()
     PreCarga *carga = m_preCarga;
     m_preCarga = nullptr;
     carga->aguarda();
-    // A list the readers could not get is read here instead (CarregaClientes reads the people
-    // list itself); a failure now reaches the error box like any other.
-    if (carga->pessoas)
-        guardaListaLida(carga->sqlPessoas(), carga->marcaPessoas, carga->pessoas);
     std::shared_ptr<ListaProdutos> produtos = carga->produtos;
-    carga->deleteLater();
     m_produtos = produtos ? std::move(produtos) : leListaProdutos(DModulo()->Conexao);
+    // The people list serves the fill waiting for it, and no later one. A list the reader could
+    // not get is read by CarregaClientes itself; a failure then reaches the error box.
     if (m_pessoasPendentes) {
         m_pessoasPendentes = false;
+        if (carga->pessoas)
+            guardaListaLida(carga->sqlPessoas(), carga->pessoas);
         CarregaClientes();
     }
-    iniciaLeiturasDeListas();
-}
-
-void TFrmPrincipalPreVenda::iniciaLeiturasDeListas()
-{
-    const QString conexao = DModulo()->Conexao.connectionString();
-    for (int operacao : {3, 2}) {
-        const QString sql = sqlPessoas(operacao);
-        if (m_listasLidas.contains(sql) || m_leitores.contains(sql))
-            continue;
-        auto *leitor = new LeitorDeLista(conexao, sql, this);
-        m_leitores.insert(sql, leitor);
-        connect(leitor, &LeitorDeLista::concluida, this,
-                [this, leitor] { absorveLeitura(leitor); });
-    }
-}
-
-void TFrmPrincipalPreVenda::absorveLeitura(LeitorDeLista *leitor)
-{
-    if (m_leitores.value(leitor->sql()) != leitor)
-        return; // already taken in
-    m_leitores.remove(leitor->sql());
-    leitor->aguarda();
-    // A list the reader could not get is simply read when its operation is chosen.
-    if (leitor->linhas && !m_listasLidas.contains(leitor->sql()))
-        guardaListaLida(leitor->sql(), leitor->marca, leitor->linhas);
-    leitor->deleteLater();
+    carga->deleteLater();
 }
 
 void TFrmPrincipalPreVenda::aguardaPreCarga()

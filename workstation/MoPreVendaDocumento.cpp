@@ -1,8 +1,8 @@
 // Loading the document under return: the sale, its customer and seller, or the movement to change.
-#include "app/Aplicacao.h"
-#include "app/DataModulo.h"
 #include "common/AoSair.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
+#include "common/ErroPadrao.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"
 #include "common/uFuncoesPadrao.h"
@@ -12,7 +12,9 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QListView>
 #include <QSignalBlocker>
 #include <functional>
@@ -88,6 +90,49 @@ void informa(const QString &texto)
 
 } // namespace
 
+namespace {
+
+// Tab (Enter-as-Tab arrives as one) out of the customer box first completes a typed fragment;
+// so does Enter in the list of matches shown while typing, when no match is highlighted.
+class TabNoCliente : public QObject
+{
+public:
+    explicit TabNoCliente(TFrmPrincipalPreVenda *janela) : QObject(janela), m_janela(janela) {}
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(event);
+        QAbstractItemView *lista = m_janela->CbxCliente->completer()->popup();
+        if (obj == lista) {
+            if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+                lista->currentIndex().isValid())
+                return false;
+            bool fica = false;
+            protegido([&] { fica = m_janela->completaCliente(); });
+            if (!fica) {
+                // One person meant (taken) or nobody: Enter goes on as it would have.
+                lista->hide();
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(m_janela->CbxCliente, &tab);
+            }
+            return true;
+        }
+        if (k->key() != Qt::Key_Tab || k->modifiers() != Qt::NoModifier)
+            return false;
+        bool fica = false;
+        protegido([&] { fica = m_janela->completaCliente(); });
+        return fica;
+    }
+
+private:
+    TFrmPrincipalPreVenda *m_janela;
+};
+
+} // namespace
+
 void TFrmPrincipalPreVenda::conectaDocumento()
 {
     m_pessoas = new ListaPessoas(this);
@@ -107,6 +152,9 @@ void TFrmPrincipalPreVenda::conectaDocumento()
     if (auto *lista = qobject_cast<QListView *>(completa->popup()))
         lista->setUniformItemSizes(true);
     CbxCliente->setCompleter(completa);
+    auto *tab = new TabNoCliente(this);
+    CbxCliente->installEventFilter(tab);
+    completa->popup()->installEventFilter(tab);
     CbxCliente->setCurrentIndex(-1);
 
     connect(CbxCliente, &QComboBox::editTextChanged, this,
@@ -121,7 +169,13 @@ void TFrmPrincipalPreVenda::conectaDocumento()
     connect(CbxNome, &QComboBox::editTextChanged, this,
             [this] { protegido([this] { CbxNomeChange(); }); });
     new AoSair(EdtCdNome, [this] { protegido([this] { EdtCdNomeExit(); }); });
-    new AoSair(EdtLancto, [this] { protegido([this] { EdtLanctoExit(); }); });
+    // A read-only number is one the program put there (the next sequence number, or the one the
+    // "..." button left after loading a sale): leaving it enters no document, so nothing is
+    // looked up and nothing on screen is cleared.
+    new AoSair(EdtLancto, [this] {
+        if (!EdtLancto->isReadOnly())
+            protegido([this] { EdtLanctoExit(); });
+    });
 
     connect(BtnLocalizar, &QToolButton::clicked, this,
             [this] { protegido([this] { BtnLocalizarClick(); }); });
@@ -148,22 +202,9 @@ QString TFrmPrincipalPreVenda::sqlPessoas(int operacao)
     }
 }
 
-QString TFrmPrincipalPreVenda::marcaPessoas(data::Query &q)
+void TFrmPrincipalPreVenda::guardaListaLida(const QString &sql, ListaPessoas::Linhas linhas)
 {
-    q.setSql(QStringLiteral("Select count(*) as Qtd, max(cdPessoa) as Ultimo, max(dtAlteracao) "
-                            "as Alterado From Pessoa WITH (NOLOCK)"));
-    q.open();
-    const QString marca = q.asString(QStringLiteral("Qtd")) + QLatin1Char('|') +
-                          q.asString(QStringLiteral("Ultimo")) + QLatin1Char('|') +
-                          q.asString(QStringLiteral("Alterado"));
-    q.close();
-    return marca;
-}
-
-void TFrmPrincipalPreVenda::guardaListaLida(const QString &sql, const QString &marca,
-                                            ListaPessoas::Linhas linhas)
-{
-    m_listasLidas.insert(sql, ListaLida{marca, std::move(linhas)});
+    m_listasLidas.insert(sql, std::move(linhas));
 }
 
 void TFrmPrincipalPreVenda::CarregaClientes()
@@ -195,9 +236,6 @@ void TFrmPrincipalPreVenda::CarregaClientes()
         break;
     }
 
-    // Reading a store's whole customer list takes about a second; the lists already read are
-    // reused as long as nobody has been added or changed since (same count, same highest code,
-    // same latest change date). "&Atualiza" always reads them again.
     // At start-up the first list is being read beside the login; it is shown when it arrives.
     if (m_preCarga && sql == m_preCarga->sqlPessoas()) {
         m_pessoasPendentes = true;
@@ -207,21 +245,19 @@ void TFrmPrincipalPreVenda::CarregaClientes()
         EdtCdCliente->clear();
         return;
     }
-    // A list still being read in the background is waited for rather than read twice.
-    if (LeitorDeLista *leitor = m_leitores.value(sql))
-        absorveLeitura(leitor);
-    data::Query q(DModulo()->Conexao);
-    const QString marca = marcaPessoas(q);
-    auto lida = m_listasLidas.constFind(sql);
-    ListaPessoas::Linhas linhas;
-    if (lida != m_listasLidas.constEnd() && lida->marca == marca) {
-        linhas = lida->linhas;
-    } else {
+    // Otherwise the list is read now. What it shows (who is active, names, the street that goes
+    // on the vouchers) changes at any counter at any time, and nothing short of reading it tells
+    // every such change: a list kept from an earlier switch would show a moved customer's old
+    // street and still offer one deactivated since. Only the list read beside the login serves,
+    // once, the fill that was waiting for it: that reading is the start-up's own.
+    ListaPessoas::Linhas linhas = m_listasLidas.take(sql);
+    m_listasLidas.clear();
+    if (!linhas) {
+        data::Query q(DModulo()->Conexao);
         q.setSql(sql);
         q.open();
         linhas = ListaPessoas::le(q);
         q.close();
-        m_listasLidas.insert(sql, ListaLida{marca, linhas});
     }
     {
         const QSignalBlocker bloqueio(CbxCliente);
@@ -279,6 +315,28 @@ void TFrmPrincipalPreVenda::CbxClienteChange()
         return;
     }
     escolhePessoa(linha);
+}
+
+bool TFrmPrincipalPreVenda::completaCliente()
+{
+    const QString texto = CbxCliente->currentText().trimmed();
+    if (texto.isEmpty() || !EdtCdCliente->text().trimmed().isEmpty())
+        return false;
+    const QList<int> linhas = m_pessoas->linhasDoTexto(texto);
+    if (linhas.size() == 1) {
+        mostraPessoa(linhas.first());
+        escolhePessoa(linhas.first());
+        return false;
+    }
+    if (linhas.isEmpty())
+        return false; // nobody by that name: posting will ask for the customer
+    // The list of matches stays open with the first highlighted: Enter takes it, the arrows
+    // choose another.
+    QCompleter *completa = CbxCliente->completer();
+    completa->setCompletionPrefix(texto);
+    completa->complete();
+    completa->popup()->setCurrentIndex(completa->completionModel()->index(0, 0));
+    return true;
 }
 
 void TFrmPrincipalPreVenda::CbxClienteExit()
@@ -437,6 +495,7 @@ void TFrmPrincipalPreVenda::SBF5Click()
 void TFrmPrincipalPreVenda::EdtLanctoExit()
 {
     vNumeroVenda.clear();
+    vLancamento.clear(); // the items of a movement loaded for a change go with the grid
     LimpaItens();
     for (QLineEdit *e : {EdtSubTotal, EdtDesconto, EdtTotal, edtQtdTotal, EdtQtd})
         e->setText(QStringLiteral("0,00"));
@@ -577,6 +636,7 @@ void TFrmPrincipalPreVenda::carregaAlteracao()
 {
     data::Connection &conexao = DModulo()->Conexao;
     vStatus.clear();
+    vLancamento.clear();
     const bool outras = pergunta(QStringLiteral("Clique \"Sim\" para outras opções ou \"Não\" "
                                                 "para filtrar devolução de clientes!"));
     const QString numero = EdtLancto->text();
@@ -624,6 +684,7 @@ void TFrmPrincipalPreVenda::carregaAlteracao()
 
     vStatus = q.asString(QStringLiteral("dsStatus")).left(1);
     vcdPessoa = int(q.asInteger(QStringLiteral("cdPessoa")));
+    vLancamento = numero;
     EdtObs->setText(q.asString(QStringLiteral("dsOBS")));
     if (vStatus == QLatin1String("G"))
         CkbCredito->setChecked(true);
@@ -706,11 +767,16 @@ void TFrmPrincipalPreVenda::BtnLocalizarClick()
         return;
     EdtLancto->setText(numero.toUpper());
     EdtLanctoExit();
-    // The field is about to show the next sequence number; the sale's items and limits still
-    // belong to the number typed here.
-    vNumeroVenda = numero.toUpper();
-    if (instalacaoNumerada(Sessao().vInstalacao.toUpper()))
-        defineNumero(leProximoNumero(false));
+    const int op = RgOpcoes->ItemIndex();
+    // A change rewrites the movement it loaded, under that movement's own number; only a new
+    // movement takes the next one.
+    if (op == 5 || !instalacaoNumerada(Sessao().vInstalacao.toUpper()))
+        return;
+    // The field is about to show the next sequence number; the sale's items, its returnable
+    // quantities and its pre-sale still belong to the sale typed here, when one was loaded.
+    if ((op == 0 || op == 1) && !vFiltroStatus.isEmpty())
+        vNumeroVenda = numero.trimmed().toUpper();
+    defineNumero(leProximoNumero(false));
 }
 
 } // namespace trevalia

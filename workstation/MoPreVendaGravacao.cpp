@@ -1,7 +1,7 @@
 // Posting an operation in one transaction: movement, items, stock, cash, credit, pre-sale and
 // the audit entry, all or nothing; then the installation's voucher.
-#include "app/Aplicacao.h"
-#include "app/DataModulo.h"
+#include "common/ErroPadrao.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/LogEventos.h"
 #include "common/Sessao.h"
@@ -130,10 +130,10 @@ void TFrmPrincipalPreVenda::BtnConfirmarClick()
     try {
         imprimeDaInstalacao(false);
     } catch (const data::DbError &e) {
-        Aplicacao::mostraErroPadrao(e.message());
+        mostraErroPadrao(e.message());
         return;
     } catch (const std::exception &e) {
-        Aplicacao::mostraErroPadrao(QString::fromUtf8(e.what()));
+        mostraErroPadrao(QString::fromUtf8(e.what()));
         return;
     }
     Limpar_Tela();
@@ -157,8 +157,31 @@ bool TFrmPrincipalPreVenda::GravaLancamento()
         if ((operacao == 0 && instalacaoComCreditoTroca(s.vInstalacao)) || operacao == 2)
             ProximoLancamento();
 
+        // The sale a return or an incoming warranty refers to, where the movement's own number
+        // is not the sale's (a numbering installation gives it the next number of its series).
+        // Earlier returns of a sale are counted through it.
+        QString venda;
+        if ((operacao == 0 || operacao == 1) && !vNumeroVenda.isEmpty() &&
+            instalacaoNumerada(s.vInstalacao.toUpper()))
+            venda = SoNumeros(vNumeroVenda).trimmed();
+
         if (operacao == 5) {
+            // A change rewrites the movement that was loaded, under the number it was loaded by,
+            // whatever the number field shows by now.
+            if (vLancamento.isEmpty() || vStatus.isEmpty())
+                throw std::invalid_argument("nenhum lançamento carregado para alterar");
+            EdtLancto->setText(vLancamento);
             const qint64 pessoa = vcdPessoa;
+            // The changed movement still refers to the sale the original did.
+            q.setSql(QStringLiteral("select dsLancamento_1 from Lancto where dsLancamento = "
+                                    ":LANCTO and dsStatus = :Status and cdPessoa = :CD"));
+            q.setString(QStringLiteral("LANCTO"), vLancamento);
+            q.setString(QStringLiteral("Status"), vStatus);
+            q.setInteger(QStringLiteral("CD"), pessoa);
+            q.open();
+            if (!q.eof())
+                venda = q.asString(QStringLiteral("dsLancamento_1")).trimmed();
+            q.close();
             // Items and the credit's instalment go first: the family's server schema has no
             // cascading delete, and the re-inserted items must not meet the old ones.
             const char *const exclusoes[] = {
@@ -188,27 +211,36 @@ bool TFrmPrincipalPreVenda::GravaLancamento()
             q.execute();
         }
 
-        EdtLancto->setText(RemoveTexto(EdtLancto->text(), QStringLiteral(" ")));
-        const QString numero = EdtLancto->text().trimmed();
+        if (operacao != 5)
+            EdtLancto->setText(RemoveTexto(EdtLancto->text(), QStringLiteral(" ")));
+        const QString numero = operacao == 5 ? vLancamento : EdtLancto->text().trimmed();
         const QString par =
             parDoStatus(operacao == 5 ? vStatus : QLatin1String("GQKHM").mid(operacao, 1));
         const qint64 cdPessoa = inteiroDaTela(EdtCdCliente->text());
         const double total = numeroDaTela(EdtTotal->text());
         const qint64 cdVendedor = inteiroDaTela(EdtCdNome->text());
 
+        // The sale's reference goes in only where there is one.
+        const QString colunaVenda = venda.isEmpty() ? QString() : QStringLiteral(",dsLancamento_1");
+        const QString valorVenda = venda.isEmpty() ? QString() : QStringLiteral(",:VENDA");
         q.setSql(QStringLiteral(
-            "Insert Into Lancto (dsLancamento,cdPessoa,dsStatus,cdTipo, "
-            "dtEmissao,Dt_Efefiva_E_S,nrParcelas,vlValor,dsUf, "
-            "vlDesconto,vlAcrescimo,nrBaseCalculoIcms,nrValorIcms,nrBaseIcmsSub, "
-            "nrIcmsSub,nrAliquotaIcms,vlFrete,nrFrete,vlvalorProd,CFOP_Estendido,AIDF,dsSerie,"
-            "vlIpi_Nota,vlDesPAcessorias,dsEmitente, cdComissao,vlComissao,dsObs,dsFlag) Values "
-            "(:dsLancamento,:cdPessoa,"));
+                     "Insert Into Lancto (dsLancamento,cdPessoa,dsStatus,cdTipo, "
+                     "dtEmissao,Dt_Efefiva_E_S,nrParcelas,vlValor,dsUf, "
+                     "vlDesconto,vlAcrescimo,nrBaseCalculoIcms,nrValorIcms,nrBaseIcmsSub, "
+                     "nrIcmsSub,nrAliquotaIcms,vlFrete,nrFrete,vlvalorProd,CFOP_Estendido,AIDF,"
+                     "dsSerie,vlIpi_Nota,vlDesPAcessorias,dsEmitente, cdComissao,vlComissao,dsObs,"
+                     "dsFlag") +
+                 colunaVenda + QStringLiteral(") Values (:dsLancamento,:cdPessoa,"));
         if (!par.isEmpty()) // without a pair the statement fails, and the posting with it
             q.add(par);
         q.add(
             QStringLiteral(":DT1,:DT2,1,:TOTAL,:DSUF,0,0,:CALCULO,:VALOR,:BASE,:SUB,:VL,:FRETE,"));
-        q.add(QStringLiteral(
-            "'1',:PROD,:FOP,:AIDF,:SERIE,:IPI,:DESP,'T',:CDCOMISSAO,:VLCOMISSAO,:OBS,:dsFlag)"));
+        q.add(
+            QStringLiteral(
+                "'1',:PROD,:FOP,:AIDF,:SERIE,:IPI,:DESP,'T',:CDCOMISSAO,:VLCOMISSAO,:OBS,:dsFlag") +
+            valorVenda + QLatin1Char(')'));
+        if (!venda.isEmpty())
+            q.setString(QStringLiteral("VENDA"), venda);
         q.setString(QStringLiteral("dsLancamento"), numero);
         q.setInteger(QStringLiteral("cdPessoa"), cdPessoa);
         q.setDate(QStringLiteral("DT1"), DtLancto->date());
@@ -231,7 +263,9 @@ bool TFrmPrincipalPreVenda::GravaLancamento()
 
         gravaItens(operacao, numero);
 
-        if (operacao == 0) {
+        // A customer return enters the cash book; a change of one replaces the entry deleted
+        // above with one of the new total.
+        if (operacao == 0 || (operacao == 5 && vStatus == QLatin1String("G"))) {
             q.setSql(QStringLiteral(
                 "Insert Into Caixa (dsLancamento,cdPessoa,dtEfetiva,dsStatus,cdPessoa_1,dtData,"
                 "vlValor,dsDeb_Cred,dsExtenso,dsCaixa,cdTurno) Values "
@@ -301,8 +335,8 @@ bool TFrmPrincipalPreVenda::GravaLancamento()
         const QString documento = EdtLancto->text();
         const int usuario = int(inteiroDaTela(s.vcdUsuario));
         const QString hora = pegaHoraBanco();
-        SalvaLogEventos(eventoDaOperacao(operacao, vStatus), dataEvento, hora, documento, QString(),
-                        0, usuario, QStringLiteral("17"));
+        SalvaLogEventos(eventoDaOperacao(operacao, vStatus), dataEvento, hora, documento, venda, 0,
+                        usuario, QStringLiteral("17"));
 
         transacao.commit();
         ProcessaMsg();
@@ -386,13 +420,14 @@ void TFrmPrincipalPreVenda::AtualizaPrevenda(int linha)
 {
     if (!TNEGLoja::getConfiguracaoIsLivraria())
         return;
-    // The document of a return is the pre-sale's number; a number without digits fails the
-    // posting.
-    const int prevenda = int(inteiroDaTela(SoNumeros(EdtLancto->text())));
-    const int produto = int(inteiroDaTela(SgDados->Cells(0, linha)));
+    // The sale under return is the pre-sale's number (on a numbering installation not the
+    // number the return itself gets). A number without digits, or too long for 64 bits, fails
+    // the posting rather than touching another pre-sale.
+    const qint64 prevenda = inteiroDaTela(SoNumeros(numeroDaVenda()));
+    const qint64 produto = inteiroDaTela(SgDados->Cells(0, linha));
     const double qtd = numeroDaTela(SgDados->Cells(2, linha));
 
-    const int pedido = TNEGPrevenda::buscaPedidoDeCompraVinculadoAProduto(prevenda, produto);
+    const qint64 pedido = TNEGPrevenda::buscaPedidoDeCompraVinculadoAProduto(prevenda, produto);
     if (pedido < 1) {
         TNEGPrevenda::removerItemPrevenda(prevenda, produto, qtd);
         TNEGPrevenda::recalculaValorTotal(prevenda);

@@ -1,5 +1,5 @@
 // Item grid: quantities, prices, limits and totals.
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/AoSair.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
@@ -132,13 +132,17 @@ double TFrmPrincipalPreVenda::QtdDevolvivel(const QString &lancamento, qint64 pe
     const QString n = SoNumeros(lancamento).trimmed();
     const qint64 produto = inteiroEstrito(cdProduto);
     data::Query q(DModulo()->Conexao);
+    // Earlier returns carry the sale's number, with a suffix per repetition, or, where the
+    // installation numbers them from its own series, refer to the sale in dsLancamento_1.
     q.setSql(QStringLiteral(
         "select sum(i.nrQtd) as nrQtd from lancto L with(nolock) inner join iteLcto I on "
         "L.dsLancamento = I.dsLancamento and L.dsStatus = I.dsStatus and L.cdPessoa = I.cdPessoa "
         "where (L.dsstatus in ('Q','G')) and ((L.dslancamento = :LANCAMENTO) or (L.dslancamento "
-        "= :LANCAMENTO1) or (L.dslancamento = :LANCAMENTO2) or (L.dslancamento = :LANCAMENTO3)) "
-        "and L.cdPessoa = :PESSOA and I.cdProduto = :cdProduto"));
+        "= :LANCAMENTO1) or (L.dslancamento = :LANCAMENTO2) or (L.dslancamento = :LANCAMENTO3) "
+        "or (L.dsLancamento_1 = :LANCAMENTO4)) and L.cdPessoa = :PESSOA and I.cdProduto = "
+        ":cdProduto"));
     q.setString(QStringLiteral("LANCAMENTO"), n);
+    q.setString(QStringLiteral("LANCAMENTO4"), n);
     q.setString(QStringLiteral("LANCAMENTO1"), n + QLatin1Char('.'));
     q.setString(QStringLiteral("LANCAMENTO2"), n + QLatin1Char(':'));
     q.setString(QStringLiteral("LANCAMENTO3"), n + QLatin1Char(';'));
@@ -450,11 +454,7 @@ void TFrmPrincipalPreVenda::Consultartiposdosartigos1Click()
 // the discount.
 void TFrmPrincipalPreVenda::BtnAprazoClick()
 {
-    for (QLineEdit *e : {EdtDesconto, EdtSubTotal}) {
-        e->setVisible(true);
-        e->setEnabled(true);
-        pintaSomenteLeitura(e, false);
-    }
+    mostraDesconto(true);
     if (EdtDesconto->text().trimmed().isEmpty())
         EdtDesconto->setText(QStringLiteral("0,00000"));
     EdtDesconto->selectAll();

@@ -1,6 +1,6 @@
 // Operations, function keys and the routines that put the window back into a known state.
-#include "app/Aplicacao.h"
-#include "app/DataModulo.h"
+#include "common/ErroPadrao.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"
@@ -80,11 +80,16 @@ void TFrmPrincipalPreVenda::RgOpcoesClick()
 void TFrmPrincipalPreVenda::Limpar_Tela()
 {
     vNumeroVenda.clear();
+    // No movement is loaded any more: a reprint or a change needs one loaded again.
+    vStatus.clear();
+    vLancamento.clear();
     EdtConsulta->clear();
     EdtLancto->clear();
     // The search result is replaced by the search at the end.
     for (QLineEdit *e : {EdtSubTotal, EdtDesconto, EdtTotal, edtQtdTotal, EdtQtd})
         e->setText(QStringLiteral("0,00"));
+    // The total discount goes back to rest: hidden, the subtotal read-only again.
+    mostraDesconto(false);
     defineTextoCliente(QString());
     EdtCdCliente->clear();
     EdtEndereco->clear();

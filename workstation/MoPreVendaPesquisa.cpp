@@ -1,5 +1,5 @@
 // Product search panel: the search procedure on every keystroke and the result grid.
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"

@@ -4,22 +4,22 @@
 
 namespace trevalia {
 
-int TNEGPrevenda::buscaPedidoDeCompraVinculadoAProduto(int numeroPrevenda, int cdProduto)
+qint64 TNEGPrevenda::buscaPedidoDeCompraVinculadoAProduto(qint64 numeroPrevenda, qint64 cdProduto)
 {
     return TDAOPrevenda::buscaPedidoDeCompraVinculadoAProduto(numeroPrevenda, cdProduto);
 }
 
-void TNEGPrevenda::removerItemPrevenda(int numeroPrevenda, int cdProduto, double qtd)
+void TNEGPrevenda::removerItemPrevenda(qint64 numeroPrevenda, qint64 cdProduto, double qtd)
 {
     TDAOPrevenda::removerItemPrevenda(numeroPrevenda, cdProduto, qtd);
 }
 
-void TNEGPrevenda::removerItemDoPedidoDeCompra(int numeroPrevenda, int cdProduto)
+void TNEGPrevenda::removerItemDoPedidoDeCompra(qint64 numeroPrevenda, qint64 cdProduto)
 {
     TDAOPrevenda::removerItemDoPedidoDeCompra(numeroPrevenda, cdProduto);
 }
 
-void TNEGPrevenda::recalculaValorTotal(int numeroPrevenda)
+void TNEGPrevenda::recalculaValorTotal(qint64 numeroPrevenda)
 {
     TDAOPrevenda::recalculaValorTotal(numeroPrevenda);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace trevalia {
 
 // Business face of the pre-sale operations; each forwards to TDAOPrevenda unchanged.
@@ -7,10 +9,10 @@ class TNEGPrevenda
 {
 public:
     TNEGPrevenda() = delete;
-    static int buscaPedidoDeCompraVinculadoAProduto(int numeroPrevenda, int cdProduto);
-    static void removerItemPrevenda(int numeroPrevenda, int cdProduto, double qtd);
-    static void removerItemDoPedidoDeCompra(int numeroPrevenda, int cdProduto);
-    static void recalculaValorTotal(int numeroPrevenda);
+    static qint64 buscaPedidoDeCompraVinculadoAProduto(qint64 numeroPrevenda, qint64 cdProduto);
+    static void removerItemPrevenda(qint64 numeroPrevenda, qint64 cdProduto, double qtd);
+    static void removerItemDoPedidoDeCompra(qint64 numeroPrevenda, qint64 cdProduto);
+    static void recalculaValorTotal(qint64 numeroPrevenda);
 };
 
 } // namespace trevalia

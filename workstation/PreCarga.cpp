@@ -2,7 +2,6 @@
 
 #include "data/Connection.h"
 #include "data/Query.h"
-#include "workstation/MoPreVenda.h"
 
 namespace trevalia {
 
@@ -14,7 +13,6 @@ PreCarga::PreCarga(const QString &connectionString, const QString &sqlPessoas, Q
     m_leitorPessoas = std::thread([this, connectionString] {
         le(connectionString, [this](data::Connection &conexao) {
             data::Query q(conexao);
-            marcaPessoas = TFrmPrincipalPreVenda::marcaPessoas(q);
             q.setSql(m_sqlPessoas);
             q.open();
             pessoas = ListaPessoas::le(q);
@@ -52,38 +50,6 @@ template <typename Fn> void PreCarga::le(const QString &connectionString, Fn lei
     }
     if (--m_faltam == 0)
         QMetaObject::invokeMethod(this, &PreCarga::concluida, Qt::QueuedConnection);
-}
-
-LeitorDeLista::LeitorDeLista(const QString &connectionString, const QString &sql, QObject *parent)
-    : QObject(parent), m_sql(sql)
-{
-    m_leitor = std::thread([this, connectionString] {
-        try {
-            data::Connection conexao;
-            conexao.setConnectionString(connectionString);
-            conexao.open();
-            data::Query q(conexao);
-            marca = TFrmPrincipalPreVenda::marcaPessoas(q);
-            q.setSql(m_sql);
-            q.open();
-            linhas = ListaPessoas::le(q);
-        } catch (const std::exception &e) {
-            erro = QString::fromUtf8(e.what());
-            linhas.reset();
-        }
-        QMetaObject::invokeMethod(this, &LeitorDeLista::concluida, Qt::QueuedConnection);
-    });
-}
-
-LeitorDeLista::~LeitorDeLista()
-{
-    aguarda();
-}
-
-void LeitorDeLista::aguarda()
-{
-    if (m_leitor.joinable())
-        m_leitor.join();
 }
 
 } // namespace trevalia

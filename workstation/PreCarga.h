@@ -35,7 +35,6 @@ public:
 
     // Valid once concluida() was emitted or aguarda() returned. An empty erro means success.
     const QString &sqlPessoas() const { return m_sqlPessoas; }
-    QString marcaPessoas;
     ListaPessoas::Linhas pessoas;
     std::shared_ptr<ListaProdutos> produtos;
     QString erro;
@@ -51,30 +50,6 @@ private:
     std::atomic<int> m_faltam{2};
     std::thread m_leitorPessoas;
     std::thread m_leitorProdutos;
-};
-
-// Reads one more people list in the background after the start-up, so that the first switch to
-// an operation with another list (Garantia S, Sucata, Alterar) finds it read.
-class LeitorDeLista : public QObject
-{
-    Q_OBJECT
-public:
-    LeitorDeLista(const QString &connectionString, const QString &sql, QObject *parent = nullptr);
-    ~LeitorDeLista() override;
-    void aguarda();
-
-    // Valid once concluida() was emitted or aguarda() returned.
-    const QString &sql() const { return m_sql; }
-    QString marca;
-    ListaPessoas::Linhas linhas;
-    QString erro;
-
-Q_SIGNALS:
-    void concluida();
-
-private:
-    QString m_sql;
-    std::thread m_leitor;
 };
 
 } // namespace trevalia

@@ -1,4 +1,4 @@
-#include "app/DataModulo.h"
+#include "common/DataModulo.h"
 
 #include <QCoreApplication>
 #include <QStringList>

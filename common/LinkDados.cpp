@@ -1,4 +1,4 @@
-#include "app/LinkDados.h"
+#include "common/LinkDados.h"
 
 #include "common/Teclado.h"
 #include "data/Connection.h"
