@@ -42,10 +42,10 @@ public:
     static void registerFunctions(sqlite3 *db);
 
     // "column LIKE pattern" written so that a pattern beginning with fixed text reads an index
-    // of the column: a range of the collation that holds every text the prefix can begin
-    // (accents aside), then the pattern itself. SQLite's own LIKE-to-range rewriting is gone
-    // with its ASCII-only LIKE. The pattern is an expression without side effects, written
-    // three times.
+    // of the column: a range of the collation holding every text that begins with that text
+    // (and, since plain letters sort first, the few that begin with it in other accents), then
+    // the pattern itself. SQLite's own LIKE-to-range rewriting went with its ASCII-only LIKE.
+    // The pattern is an expression without side effects, written three times.
     static QString likeCondition(const QString &column, const QString &pattern);
 
     // Names of the columns (lower case) that are text with the collation CI_AS in every table

@@ -2,8 +2,8 @@
 // the whole one on a generated store, and the panel driven as the employee uses it.
 #include "Teste.h"
 
-#include "common/DataModulo.h"
 #include "common/Cifras.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "data/ConnectionString.h"
