@@ -2,6 +2,7 @@
 
 #include "data/Query.h"
 #include "data/ResultData.h"
+#include "data/Schema.h"
 #include "data/SqlDialect.h"
 
 #include <QFile>
@@ -169,14 +170,17 @@ void Connection::openDatabase(bool newStore)
         // A store file that is not a database only shows itself on the first read.
         execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
         execRaw(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
         if (!newStore && !hasTables())
             throw DbError(QStringLiteral("O arquivo %1 não contém uma loja.")
                               .arg(cs.value(QStringLiteral("Data Source")).trimmed()));
         auto *handle = static_cast<sqlite3 *>(sqliteHandle());
         if (!handle)
             throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+        // The collation first: the upgrade rebuilds the store's indexes with it.
         SqlDialect::registerFunctions(handle);
+        if (!newStore)
+            upgradeStore(*this);
+        execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
     } catch (...) {
         close();
         throw;
@@ -208,7 +212,7 @@ void *Connection::preparedSqlite(const QString &sql)
         throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     if (m_prepared.size() >= 200)
         finalizePrepared();
-    const QByteArray utf8 = sql.toUtf8();
+    const QByteArray utf8 = SqlDialect::withIndexedLikes(sql, textColumns(db)).toUtf8();
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
@@ -219,6 +223,24 @@ void *Connection::preparedSqlite(const QString &sql)
         throw DbError(QStringLiteral("Comando vazio."));
     m_prepared.insert(sql, st);
     return st;
+}
+
+const QSet<QString> &Connection::textColumns(sqlite3 *db)
+{
+    // Read again whenever the schema changed, as it does right after a store is created.
+    int versao = -1;
+    sqlite3_exec(
+        db, "PRAGMA schema_version",
+        [](void *v, int, char **valores, char **) {
+            *static_cast<int *>(v) = valores[0] ? atoi(valores[0]) : -1;
+            return 0;
+        },
+        &versao, nullptr);
+    if (versao != m_textColumnsVersion) {
+        m_textColumns = SqlDialect::textColumns(db);
+        m_textColumnsVersion = versao;
+    }
+    return m_textColumns;
 }
 
 void Connection::close()
@@ -237,6 +259,8 @@ void Connection::close()
         db.close();
     }
     m_inTransaction = false;
+    m_textColumns.clear();
+    m_textColumnsVersion = -1;
     QSqlDatabase::removeDatabase(m_name);
 }
 

@@ -4,11 +4,14 @@
 #include "data/DbError.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <atomic>
 #include <functional>
 #include <mutex>
+
+struct sqlite3;
 
 namespace data {
 
@@ -93,6 +96,11 @@ private:
     void *m_runningStatement = nullptr;
     QHash<QString, void *> m_prepared;
     void finalizePrepared();
+    // Embedded store: the columns whose LIKE a statement may read through an index, and the
+    // schema version they were read at.
+    const QSet<QString> &textColumns(sqlite3 *db);
+    QSet<QString> m_textColumns;
+    int m_textColumnsVersion = -1;
 };
 
 // Rolls the transaction back unless commit() was called.

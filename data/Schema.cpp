@@ -2,9 +2,12 @@
 
 #include "data/Connection.h"
 #include "data/DbError.h"
+#include "data/SqlDialect.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sqlite3.h>
 #include <vector>
 
 namespace data {
@@ -369,9 +372,9 @@ QString sqliteType(const Column &c)
     case Kind::Float:
         return QStringLiteral("REAL");
     case Kind::Text:
-        // Comparisons follow a case-insensitive server collation (a flag 'x' matches 'X'),
-        // and indexes with this collation serve LIKE 'abc%'.
-        return QStringLiteral("TEXT COLLATE NOCASE");
+        // Comparisons follow the server's case-insensitive, accent-sensitive collation (a flag
+        // 'x' matches 'X', "joão" matches "JOÃO"), and indexes with it serve LIKE 'abc%'.
+        return QStringLiteral("TEXT COLLATE ") + QLatin1String(SqlDialect::kCollation);
     case Kind::Date:
         return QStringLiteral("TEXT"); // ISO 'yyyy-mm-dd[ hh:mm:ss]', sorts as dates
     case Kind::Blob:
@@ -469,6 +472,121 @@ QStringList sqlServerBatches()
     return batches;
 }
 
+// ------------------------------------------------------------------ upgrading a store file
+
+// A failed statement of the upgrade, with SQLite's result code.
+struct FalhaSqlite : DbError
+{
+    FalhaSqlite(sqlite3 *db, int rc) : DbError(QString::fromUtf8(sqlite3_errmsg(db))), codigo(rc) {}
+    int codigo;
+};
+
+// Runs a statement with its values bound in order (a null QString binds NULL) and returns its
+// rows as texts.
+QList<QStringList> roda(sqlite3 *db, const QString &sql, const QStringList &valores = {})
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray texto = sql.toUtf8();
+    if (const int rc = sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, nullptr);
+        rc != SQLITE_OK)
+        throw FalhaSqlite(db, rc);
+    for (int i = 0; i < valores.size(); ++i) {
+        const QByteArray v = valores.at(i).toUtf8();
+        if (valores.at(i).isNull())
+            sqlite3_bind_null(st, i + 1);
+        else
+            sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    QList<QStringList> r;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QStringList linha;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+            linha << (t ? QString::fromUtf8(t, sqlite3_column_bytes(st, i)) : QString());
+        }
+        r << linha;
+    }
+    if (rc != SQLITE_DONE) {
+        const FalhaSqlite falha(db, rc);
+        sqlite3_finalize(st);
+        throw falha;
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+QString nomeSql(const QString &nome)
+{
+    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
+const QRegularExpression &colacaoAntiga()
+{
+    static const QRegularExpression re(QStringLiteral("\\bCOLLATE\\s+(\"?)NOCASE\\1(?!\\w)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+QString comColacaoNova(QString sql)
+{
+    return sql.replace(colacaoAntiga(),
+                       QStringLiteral("COLLATE ") + QLatin1String(SqlDialect::kCollation));
+}
+
+// Tables (name and CREATE text) whose text columns still compare with NOCASE.
+QList<QStringList> tabelasAntigas(sqlite3 *db)
+{
+    QList<QStringList> r;
+    for (const QStringList &t :
+         roda(db, QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND "
+                                 "substr(name, 1, 7) <> 'sqlite_'")))
+        if (t.value(1).contains(colacaoAntiga()))
+            r << t;
+    return r;
+}
+
+// One table copied into a new one declared with CI_AS, which takes its name, its indexes and
+// triggers. False, with nothing changed, when its rows do not fit the new collation: a key
+// that held "JOÃO" and "joão" as two values cannot hold them as one.
+bool recriaTabela(sqlite3 *db, const QString &nome, const QString &sql)
+{
+    static const QRegularExpression cabecalho(
+        QStringLiteral(
+            "^\\s*CREATE\\s+TABLE\\s+(\"(?:[^\"]|\"\")+\"|\\[[^\\]]+\\]|`[^`]+`|[^\\s(]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString nova = QStringLiteral("trevalia_ci_as_") + nome;
+    QString criacao = comColacaoNova(sql);
+    const auto m = cabecalho.match(criacao);
+    if (!m.hasMatch())
+        throw DbError(QStringLiteral("Tabela %1 com definição inesperada.").arg(nome));
+    criacao.replace(m.capturedStart(1), m.capturedLength(1), nomeSql(nova));
+    const QList<QStringList> dependentes =
+        roda(db,
+             QStringLiteral("SELECT sql FROM sqlite_schema WHERE tbl_name = ? AND type IN "
+                            "('index', 'trigger') AND sql IS NOT NULL"),
+             {nome});
+    roda(db, QStringLiteral("SAVEPOINT recria"));
+    try {
+        roda(db, criacao);
+        roda(db,
+             QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(nomeSql(nova), nomeSql(nome)));
+        roda(db, QStringLiteral("DROP TABLE %1").arg(nomeSql(nome)));
+        roda(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(nomeSql(nova), nomeSql(nome)));
+        for (const QStringList &d : dependentes)
+            roda(db, comColacaoNova(d.value(0)));
+    } catch (const FalhaSqlite &falha) {
+        roda(db, QStringLiteral("ROLLBACK TO recria"));
+        roda(db, QStringLiteral("RELEASE recria"));
+        if ((falha.codigo & 0xFF) == SQLITE_CONSTRAINT)
+            return false;
+        throw;
+    }
+    roda(db, QStringLiteral("RELEASE recria"));
+    return true;
+}
+
 } // namespace
 
 QStringList sqliteSchema()
@@ -506,6 +624,45 @@ void createSchema(Connection &connection)
             throw DbError(msg);
         }
     }
+}
+
+void upgradeStore(Connection &connection)
+{
+    auto *db = static_cast<sqlite3 *>(connection.sqliteHandle());
+    if (!db || tabelasAntigas(db).isEmpty())
+        return;
+    // Dropping a parent table must not cascade to its items; renaming the copy must not trip
+    // over a view or trigger that still names the dropped table.
+    roda(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
+    roda(db, QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    roda(db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        // Again under the write lock: another workstation may have upgraded it meanwhile.
+        const QList<QStringList> tabelas = tabelasAntigas(db);
+        const bool estatisticas =
+            !roda(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'sqlite_stat1'"))
+                 .isEmpty();
+        for (const QStringList &t : tabelas) {
+            // The planner's statistics go with the dropped table; the rows are the same.
+            const QString estatisticasDaTabela =
+                QStringLiteral("SELECT tbl, idx, stat FROM sqlite_stat1 WHERE tbl = ?");
+            const QList<QStringList> stat =
+                estatisticas ? roda(db, estatisticasDaTabela, {t.value(0)}) : QList<QStringList>();
+            if (!recriaTabela(db, t.value(0), t.value(1)) || stat.isEmpty())
+                continue;
+            roda(db, QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl = ?"), {t.value(0)});
+            for (const QStringList &e : stat)
+                roda(db, QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?,?,?)"),
+                     e);
+        }
+        roda(db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA legacy_alter_table = OFF", nullptr, nullptr, nullptr);
+        throw;
+    }
+    roda(db, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    roda(db, QStringLiteral("ANALYZE sqlite_schema")); // the statistics back in the planner
 }
 
 } // namespace data

@@ -18,5 +18,12 @@ QStringList sqliteSchema();
 QString sqlServerSchema();
 // Creates every table and index on an empty store, on either backend.
 void createSchema(Connection &connection);
+// Brings an embedded store made by an earlier version up to this one, on opening it: text
+// columns declared COLLATE NOCASE (which folds only ASCII letters) are rebuilt with the
+// collation CI_AS, rows, indexes, triggers and planner statistics kept. Done once, in one
+// transaction under the write lock; a table whose key holds two values that CI_AS takes for one
+// ("JOÃO", "joão") is left as it was, and keeps working with NOCASE. Nothing to do on a store
+// already upgraded.
+void upgradeStore(Connection &connection);
 
 } // namespace data

@@ -5,8 +5,11 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <array>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <vector>
 
 namespace data {
 
@@ -243,17 +246,20 @@ bool letraDoWindows1252(char32_t c)
     }
 }
 
+// One letter in the other case, as the server changes it. Letters change one for one within
+// Windows-1252: a varchar column has nowhere to put a counterpart outside its code page. UPPER,
+// LOWER, the collation and LIKE all change case with this one function.
+char32_t trocaCaixa(char32_t c, bool maiusculas)
+{
+    const char32_t outra = maiusculas ? QChar::toUpper(c) : QChar::toLower(c);
+    return letraDoWindows1252(c) && !letraDoWindows1252(outra) ? c : outra;
+}
+
 QString trocaCaixa(const QString &text, bool maiusculas)
 {
     QList<uint> codigos = text.toUcs4();
-    for (uint &c : codigos) {
-        const char32_t outra =
-            maiusculas ? QChar::toUpper(char32_t(c)) : QChar::toLower(char32_t(c));
-        // A varchar column has nowhere to put a counterpart outside its code page.
-        if (letraDoWindows1252(c) && !letraDoWindows1252(outra))
-            continue;
-        c = outra;
-    }
+    for (uint &c : codigos)
+        c = trocaCaixa(char32_t(c), maiusculas);
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(codigos.constData()),
                              codigos.size());
 }
@@ -298,16 +304,571 @@ void minusculas(sqlite3_context *ctx, int, sqlite3_value **argv)
     funcaoCaixa(ctx, argv[0], false);
 }
 
+// ------------------------------------------------------------------ the collation CI_AS
+
+// Code points past Unicode stand for the bytes of a text that begin no valid UTF-8 sequence.
+constexpr char32_t kForaDoUnicode = 0x110000;
+
+// The next code point of a UTF-8 text. A byte that begins no valid sequence stands for itself
+// above every code point: the store's texts never hold one, so a bound made of it sorts after
+// every text.
+char32_t proximoCodigo(const unsigned char *&p, const unsigned char *fim)
+{
+    const unsigned char b = *p++;
+    if (b < 0x80)
+        return b;
+    int n;
+    char32_t c, menor;
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 1, c = b & 0x1F, menor = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 2, c = b & 0x0F, menor = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 3, c = b & 0x07, menor = 0x10000;
+    } else {
+        return kForaDoUnicode + b;
+    }
+    if (fim - p < n)
+        return kForaDoUnicode + b;
+    for (int i = 0; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return kForaDoUnicode + b;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    if (c < menor || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return kForaDoUnicode + b;
+    p += n;
+    return c;
+}
+
+// A letter as the store compares it: in lower case (the case comparisons ignore), and its base
+// letter, the lower-case letter without its accents. Texts are ordered by their base letters
+// first, as the server's collation orders them ("Ávila" beside "Avila", not after "Zélia");
+// texts with the same base letters by their accents, the unaccented letter first. Two texts are
+// equal when they are equal in lower case: accents count, case does not.
+struct Letra
+{
+    char32_t minuscula;
+    char32_t base;
+};
+
+char32_t semAcentos(char32_t c)
+{
+    // A canonical decomposition begins with the base letter: "é" is "e" and an acute accent.
+    // A few letters carry two accents and decompose twice ("ǖ").
+    while (QChar::decompositionTag(c) == QChar::Canonical) {
+        const QList<uint> partes = QChar::decomposition(c).toUcs4();
+        if (partes.isEmpty() || partes.first() == c)
+            break;
+        c = partes.first();
+    }
+    return c;
+}
+
+Letra calculaLetra(char32_t c)
+{
+    if (c >= kForaDoUnicode)
+        return {c, c};
+    const char32_t minuscula = trocaCaixa(c, false);
+    return {minuscula, trocaCaixa(semAcentos(minuscula), false)};
+}
+
+// The Latin letters come from a table; other scripts, rare in a store, are worked out each time.
+Letra letra(char32_t c)
+{
+    static const std::array<Letra, 0x250> latinas = [] {
+        std::array<Letra, 0x250> t{};
+        for (char32_t i = 0; i < t.size(); ++i)
+            t[i] = calculaLetra(i);
+        return t;
+    }();
+    return c < latinas.size() ? latinas[c] : calculaLetra(c);
+}
+
+// What the accents of a letter weigh after its base letter: nothing without accents.
+char32_t pesoDosAcentos(Letra l)
+{
+    return l.minuscula == l.base ? 0 : l.minuscula;
+}
+
+unsigned char minusculaAscii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+int comparaCiAs(void *, int n1, const void *v1, int n2, const void *v2)
+{
+    const auto *a = static_cast<const unsigned char *>(v1);
+    const auto *b = static_cast<const unsigned char *>(v2);
+    const unsigned char *fimA = a + n1, *fimB = b + n2;
+    // Plain ASCII, most of a store's texts, is its own base: byte by byte in lower case, as
+    // NOCASE compared it.
+    while (a < fimA && b < fimB && *a < 0x80 && *b < 0x80) {
+        const int x = minusculaAscii(*a), y = minusculaAscii(*b);
+        if (x != y)
+            return x - y;
+        ++a, ++b;
+    }
+    int acentos = 0; // the first difference in accents, if the base letters never differ
+    while (a < fimA && b < fimB) {
+        const Letra x = letra(proximoCodigo(a, fimA));
+        const Letra y = letra(proximoCodigo(b, fimB));
+        if (x.base != y.base)
+            return x.base < y.base ? -1 : 1;
+        if (acentos == 0 && pesoDosAcentos(x) != pesoDosAcentos(y))
+            acentos = pesoDosAcentos(x) < pesoDosAcentos(y) ? -1 : 1;
+    }
+    if (a < fimA)
+        return 1;
+    if (b < fimB)
+        return -1;
+    return acentos;
+}
+
+// ------------------------------------------------------------------ LIKE
+
+// A LIKE pattern as the store matches it: '%' any run of letters, '_' one letter, everything
+// else one letter compared in lower case, accents included. Brackets match themselves.
+struct Padrao
+{
+    enum Tipo : char { Letra, Uma, Varias };
+    struct Parte
+    {
+        Tipo tipo;
+        char32_t letra;
+    };
+    std::vector<Parte> partes;
+    char32_t escape;
+};
+
+constexpr char32_t kSemEscape = 0xFFFFFFFF;
+
+std::unique_ptr<Padrao> compilaPadrao(const unsigned char *p, int n, char32_t escape)
+{
+    auto padrao = std::make_unique<Padrao>();
+    padrao->escape = escape;
+    const unsigned char *fim = p + n;
+    while (p < fim) {
+        char32_t c = proximoCodigo(p, fim);
+        if (c == escape && p < fim) {
+            padrao->partes.push_back({Padrao::Letra, letra(proximoCodigo(p, fim)).minuscula});
+        } else if (c == U'%') {
+            if (padrao->partes.empty() || padrao->partes.back().tipo != Padrao::Varias)
+                padrao->partes.push_back({Padrao::Varias, 0});
+        } else if (c == U'_') {
+            padrao->partes.push_back({Padrao::Uma, 0});
+        } else {
+            padrao->partes.push_back({Padrao::Letra, letra(c).minuscula});
+        }
+    }
+    return padrao;
+}
+
+// The next letter of a UTF-8 text, in lower case.
+char32_t proximaMinuscula(const unsigned char *&t, const unsigned char *fim)
+{
+    return *t < 0x80 ? minusculaAscii(*t++) : letra(proximoCodigo(t, fim)).minuscula;
+}
+
+// Reads the text only as far as the pattern needs: a prefix search looks at the prefix's
+// letters and no further.
+bool casa(const Padrao &padrao, const unsigned char *t, const unsigned char *fim)
+{
+    const auto &partes = padrao.partes;
+    const size_t np = partes.size();
+    constexpr size_t nenhuma = size_t(-1);
+    size_t p = 0, estrela = nenhuma;
+    const unsigned char *retomada = nullptr;
+    // Where the letter after the last '%' can begin: ASCII letters that cannot be it are
+    // passed over without trying the rest of the pattern (any other letter is tried, since a
+    // few fold into ASCII).
+    const auto procura = [&](const unsigned char *&x) {
+        if (partes[estrela + 1].tipo != Padrao::Letra)
+            return;
+        const char32_t alvo = partes[estrela + 1].letra;
+        while (x < fim && *x < 0x80 && minusculaAscii(*x) != alvo)
+            ++x;
+    };
+    // Each '%' first takes nothing; a mismatch later gives the last '%' one more letter.
+    while (t < fim) {
+        if (p < np && partes[p].tipo == Padrao::Varias) {
+            if (p + 1 == np)
+                return true; // a final '%' takes whatever is left
+            estrela = p++;
+            procura(t);
+            retomada = t;
+            continue;
+        }
+        if (p < np) {
+            const unsigned char *seguinte = t;
+            const char32_t c = proximaMinuscula(seguinte, fim);
+            if (partes[p].tipo == Padrao::Uma || partes[p].letra == c) {
+                ++p;
+                t = seguinte;
+                continue;
+            }
+        }
+        if (estrela == nenhuma)
+            return false;
+        p = estrela + 1;
+        proximaMinuscula(retomada, fim);
+        procura(retomada);
+        t = retomada;
+    }
+    while (p < np && partes[p].tipo == Padrao::Varias)
+        ++p;
+    return p == np;
+}
+
+void funcaoLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    char32_t escape = kSemEscape;
+    if (argc == 3) {
+        if (sqlite3_value_type(argv[2]) == SQLITE_NULL)
+            return;
+        const auto *e = sqlite3_value_text(argv[2]);
+        const unsigned char *fim = e + sqlite3_value_bytes(argv[2]);
+        if (e < fim)
+            escape = proximoCodigo(e, fim);
+        if (e != fim || escape == kSemEscape) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return;
+    // The pattern is usually the same for every row: compiled once per statement.
+    std::unique_ptr<Padrao> novo;
+    const auto *padrao = static_cast<const Padrao *>(sqlite3_get_auxdata(ctx, 0));
+    if (!padrao || padrao->escape != escape) {
+        novo = compilaPadrao(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), escape);
+        padrao = novo.get();
+    }
+    const unsigned char *texto = sqlite3_value_text(argv[1]);
+    sqlite3_result_int(ctx, casa(*padrao, texto, texto + sqlite3_value_bytes(argv[1])) ? 1 : 0);
+    if (novo) // last: SQLite may free it at once
+        sqlite3_set_auxdata(ctx, 0, novo.release(),
+                            [](void *p) { delete static_cast<Padrao *>(p); });
+}
+
+// The letters a LIKE pattern begins with, before its first wildcard.
+std::vector<char32_t> prefixoFixo(const unsigned char *p, int n)
+{
+    std::vector<char32_t> prefixo;
+    const unsigned char *fim = p + n;
+    while (p < fim) {
+        const char32_t c = proximoCodigo(p, fim);
+        if (c == U'%' || c == U'_' || c >= kForaDoUnicode)
+            break;
+        prefixo.push_back(c);
+    }
+    return prefixo;
+}
+
+QByteArray utf8(const std::vector<char32_t> &codigos)
+{
+    return QString::fromUcs4(codigos.data(), qsizetype(codigos.size())).toUtf8();
+}
+
+// The lowest text that can match is the prefix itself: any longer text with the prefix's letters
+// sorts after it, and one of the same length is equal to it.
+QByteArray limiteInferior(const std::vector<char32_t> &prefixo)
+{
+    return utf8(prefixo);
+}
+
+// The first text past every text whose base letters begin like the prefix's: the last base
+// letter moved on to the next letter that is its own base. With no prefix, a bound above every
+// text.
+QByteArray limiteSuperior(const std::vector<char32_t> &prefixo)
+{
+    std::vector<char32_t> base;
+    for (char32_t c : prefixo)
+        base.push_back(letra(c).base);
+    while (!base.empty()) {
+        for (char32_t c = base.back() + 1; c <= 0x10FFFF; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const Letra l = letra(c);
+            if (l.base == c && l.minuscula == c) {
+                base.back() = c;
+                return utf8(base);
+            }
+        }
+        base.pop_back();
+    }
+    return QByteArray("\xFF", 1);
+}
+
+void funcaoLimite(sqlite3_context *ctx, sqlite3_value *padrao, bool superior)
+{
+    if (sqlite3_value_type(padrao) == SQLITE_NULL)
+        return;
+    const auto prefixo = prefixoFixo(sqlite3_value_text(padrao), sqlite3_value_bytes(padrao));
+    const QByteArray limite = superior ? limiteSuperior(prefixo) : limiteInferior(prefixo);
+    sqlite3_result_text(ctx, limite.constData(), int(limite.size()), SQLITE_TRANSIENT);
+}
+
+void prefixoDe(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    funcaoLimite(ctx, argv[0], false);
+}
+
+void prefixoAte(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    funcaoLimite(ctx, argv[0], true);
+}
+
+// ------------------------------------------------------------------ LIKE on an index
+
+// The words of a translated statement, with literals, quoted names and parameters each one
+// word; blanks and comments fall between them.
+struct Palavra
+{
+    enum Tipo { Nome, NomeEntreAspas, Texto, Parametro, Sinal } tipo;
+    int inicio, fim;
+};
+
+std::vector<Palavra> palavras(const QString &s)
+{
+    static const QStringList sinaisDuplos = {"||", "<=", ">=", "<>", "!=", "==", "<<", ">>"};
+    std::vector<Palavra> r;
+    const int n = int(s.size());
+    for (int i = 0; i < n;) {
+        const QChar c = s.at(i);
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        const int k = skipNonCode(s, i);
+        if (k != i) {
+            if (c == QLatin1Char('\''))
+                r.push_back({Palavra::Texto, i, k});
+            else if (c == QLatin1Char('"') || c == QLatin1Char('['))
+                r.push_back({Palavra::NomeEntreAspas, i, k});
+            i = k; // a comment leaves nothing
+            continue;
+        }
+        int j = i + 1;
+        if (isIdentStart(c)) {
+            while (j < n && (isIdentChar(s.at(j)) || s.at(j) == QLatin1Char('$')))
+                ++j;
+            r.push_back({Palavra::Nome, i, j});
+        } else if (c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@') ||
+                   c == QLatin1Char('$')) {
+            while (j < n && isIdentChar(s.at(j)))
+                ++j;
+            r.push_back({Palavra::Parametro, i, j});
+        } else if (c.isDigit()) {
+            while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('.')))
+                ++j;
+            r.push_back({Palavra::Sinal, i, j});
+        } else {
+            if (j < n && sinaisDuplos.contains(s.mid(i, 2)))
+                ++j;
+            r.push_back({Palavra::Sinal, i, j});
+        }
+        i = j;
+    }
+    return r;
+}
+
+// Rewrites "column LIKE pattern" on the store's text columns; see withIndexedLikes.
+class LikesPorIndice
+{
+public:
+    LikesPorIndice(const QString &sql, const QSet<QString> &colunas)
+        : m_sql(sql), m_colunas(colunas), m_p(palavras(sql))
+    {
+    }
+
+    QString reescrito()
+    {
+        struct Like
+        {
+            int coluna, like, padrao; // words
+        };
+        std::vector<Like> likes;
+        bool numerar = false;
+        for (int i = 0; i < int(m_p.size()); ++i) {
+            int coluna, padrao;
+            if (!likeReescrevivel(i, coluna, padrao))
+                continue;
+            const Palavra &p = m_p[size_t(padrao)];
+            if (p.tipo == Palavra::Texto) {
+                // A literal pattern is known now: one without a fixed prefix has no range
+                // worth reading an index for.
+                const QByteArray t = texto(p)
+                                         .mid(1, p.fim - p.inicio - 2)
+                                         .replace(QLatin1String("''"), QLatin1String("'"))
+                                         .toUtf8();
+                if (prefixoFixo(reinterpret_cast<const unsigned char *>(t.constData()),
+                                int(t.size()))
+                        .empty())
+                    continue;
+            } else if (texto(p) != QLatin1String("?")) {
+                continue;
+            } else {
+                numerar = true;
+            }
+            likes.push_back({coluna, i, padrao});
+        }
+        if (likes.empty())
+            return m_sql;
+        // A rewritten pattern appears three times: every '?' gets the number SQLite would have
+        // given it, so the values bind as before.
+        std::vector<QString> escrita(m_p.size());
+        int maior = 0;
+        for (size_t i = 0; i < m_p.size(); ++i) {
+            escrita[i] = texto(m_p[i]);
+            if (m_p[i].tipo != Palavra::Parametro)
+                continue;
+            if (!escrita[i].startsWith(QLatin1Char('?')))
+                return m_sql; // named parameters number themselves; such a text is left alone
+            if (escrita[i].size() > 1)
+                maior = std::max(maior, escrita[i].mid(1).toInt());
+            else if (numerar)
+                escrita[i] = QStringLiteral("?%1").arg(++maior);
+        }
+        QString r;
+        int pos = 0;
+        size_t proximo = 0;
+        for (size_t i = 0; i < m_p.size(); ++i) {
+            const Palavra &p = m_p[i];
+            if (proximo < likes.size() && int(i) == likes[proximo].coluna) {
+                const Like &l = likes[proximo++];
+                r += QStringView(m_sql).mid(pos, p.inicio - pos);
+                r += SqlDialect::likeCondition(trecho(l.coluna, l.like - 1),
+                                               escrita[size_t(l.padrao)]);
+                pos = m_p[size_t(l.padrao)].fim;
+                i = size_t(l.padrao);
+            } else if (p.tipo == Palavra::Parametro) {
+                r += QStringView(m_sql).mid(pos, p.inicio - pos);
+                r += escrita[i];
+                pos = p.fim;
+            }
+        }
+        r += QStringView(m_sql).mid(pos);
+        return r;
+    }
+
+private:
+    QString texto(const Palavra &p) const { return m_sql.mid(p.inicio, p.fim - p.inicio); }
+    QString trecho(int de, int ate) const
+    {
+        return m_sql.mid(m_p[size_t(de)].inicio, m_p[size_t(ate)].fim - m_p[size_t(de)].inicio);
+    }
+    bool ehPalavra(int i, std::initializer_list<const char *> quais) const
+    {
+        if (i < 0 || i >= int(m_p.size()))
+            return false;
+        const QString t = texto(m_p[size_t(i)]);
+        for (const char *q : quais)
+            if (t.compare(QLatin1String(q), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+
+    // "[a.]column LIKE pattern" at word i, where nothing around takes the column or the pattern
+    // as its own operand (LIKE binds looser than "||" and "+", and as loose as "=").
+    bool likeReescrevivel(int i, int &coluna, int &padrao) const
+    {
+        if (!ehPalavra(i, {"LIKE"}) || ehPalavra(i - 1, {"NOT"}))
+            return false;
+        const auto nome = [this](int k) {
+            return k >= 0 && (m_p[size_t(k)].tipo == Palavra::Nome ||
+                              m_p[size_t(k)].tipo == Palavra::NomeEntreAspas);
+        };
+        if (!nome(i - 1))
+            return false;
+        coluna = i - 1;
+        if (ehPalavra(i - 2, {"."}) && nome(i - 3))
+            coluna = i - 3;
+        if (coluna > 0 && !ehPalavra(coluna - 1, {"(", ",", "WHERE", "AND", "OR", "ON", "NOT",
+                                                  "WHEN", "THEN", "ELSE", "HAVING", "SELECT"}))
+            return false;
+        padrao = i + 1;
+        if (padrao >= int(m_p.size()) || (m_p[size_t(padrao)].tipo != Palavra::Texto &&
+                                          m_p[size_t(padrao)].tipo != Palavra::Parametro))
+            return false;
+        if (padrao + 1 < int(m_p.size()) &&
+            !ehPalavra(padrao + 1,
+                       {")", ",", ";", "AND", "OR", "ORDER", "GROUP", "HAVING", "LIMIT", "UNION",
+                        "EXCEPT", "INTERSECT", "THEN", "WHEN", "ELSE", "END", "WINDOW"}))
+            return false;
+        QString n = texto(m_p[size_t(i - 1)]);
+        if (m_p[size_t(i - 1)].tipo == Palavra::NomeEntreAspas)
+            n = n.mid(1, n.size() - 2);
+        return m_colunas.contains(n.toLower());
+    }
+
+    const QString &m_sql;
+    const QSet<QString> &m_colunas;
+    std::vector<Palavra> m_p;
+};
+
 } // namespace
 
 void SqlDialect::registerFunctions(sqlite3 *db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    if (sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, maiusculas, nullptr, nullptr,
-                                   nullptr) != SQLITE_OK ||
-        sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, minusculas, nullptr, nullptr,
-                                   nullptr) != SQLITE_OK)
+    const auto funcao = [db, flags](const char *nome, int argumentos, auto fn) {
+        return sqlite3_create_function_v2(db, nome, argumentos, flags, nullptr, fn, nullptr,
+                                          nullptr, nullptr) == SQLITE_OK;
+    };
+    // Replacing "like" also turns off SQLite's own LIKE-to-index rewriting, which assumes its
+    // ASCII-only NOCASE; likeCondition gives the index back.
+    if (sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, comparaCiAs, nullptr) !=
+            SQLITE_OK ||
+        !funcao("upper", 1, maiusculas) || !funcao("lower", 1, minusculas) ||
+        !funcao("like", 2, funcaoLike) || !funcao("like", 3, funcaoLike) ||
+        !funcao("prefixo_de", 1, prefixoDe) || !funcao("prefixo_ate", 1, prefixoAte))
         throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+QString SqlDialect::likeCondition(const QString &column, const QString &pattern)
+{
+    // The range is written with the collation even where the column has it, so it stays right
+    // on a column that still compares otherwise (it then reads no index).
+    return QStringLiteral("(%1 COLLATE %3 >= prefixo_de(%2) AND %1 COLLATE %3 < prefixo_ate(%2) "
+                          "AND %1 LIKE %2)")
+        .arg(column, pattern, QLatin1String(kCollation));
+}
+
+QSet<QString> SqlDialect::textColumns(sqlite3 *db)
+{
+    QSet<QString> comColacao, outras;
+    sqlite3_stmt *st = nullptr;
+    const char *sql = "SELECT m.name, c.name FROM sqlite_schema m, pragma_table_info(m.name) c "
+                      "WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_'";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto *tabela = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        const auto *coluna = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+        const char *tipo = nullptr, *colacao = nullptr;
+        if (sqlite3_table_column_metadata(db, "main", tabela, coluna, &tipo, &colacao, nullptr,
+                                          nullptr, nullptr) != SQLITE_OK)
+            continue;
+        const QString t = QString::fromUtf8(tipo ? tipo : "").toUpper();
+        const bool texto = !t.contains(QLatin1String("INT")) &&
+                           (t.contains(QLatin1String("CHAR")) ||
+                            t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")));
+        const QString nome = QString::fromUtf8(coluna).toLower();
+        if (texto && colacao && qstricmp(colacao, kCollation) == 0)
+            comColacao.insert(nome);
+        else
+            outras.insert(nome);
+    }
+    sqlite3_finalize(st);
+    return comColacao - outras;
+}
+
+QString SqlDialect::withIndexedLikes(const QString &sqliteSql, const QSet<QString> &textColumns)
+{
+    if (textColumns.isEmpty() || !sqliteSql.contains(QLatin1String("like"), Qt::CaseInsensitive))
+        return sqliteSql;
+    return LikesPorIndice(sqliteSql, textColumns).reescrito();
 }
 
 ParsedStatement parseParameters(const QString &sql)

@@ -234,16 +234,22 @@ private Q_SLOTS:
         m_path = m_dir.filePath(QStringLiteral("dados.db"));
         m_conn.createStore(m_path);
         exec(QStringLiteral("CREATE TABLE Pessoa (cdPessoa INTEGER PRIMARY KEY, nmPessoa TEXT "
-                            "COLLATE NOCASE, Ser TEXT COLLATE NOCASE, dtCadastro TEXT)"));
+                            "COLLATE CI_AS, Ser TEXT COLLATE CI_AS, dtCadastro TEXT)"));
         exec(QStringLiteral("CREATE TABLE Sequencial (cdCodigo INTEGER, nrGarantia INTEGER)"));
-        exec(QStringLiteral("CREATE TABLE Lancto (dsLancamento TEXT COLLATE NOCASE, cdPessoa "
-                            "INTEGER, dsStatus TEXT COLLATE NOCASE, vlValor REAL, dtEmissao TEXT, "
+        exec(QStringLiteral("CREATE TABLE Lancto (dsLancamento TEXT COLLATE CI_AS, cdPessoa "
+                            "INTEGER, dsStatus TEXT COLLATE CI_AS, vlValor REAL, dtEmissao TEXT, "
                             "PRIMARY KEY (dsLancamento, cdPessoa, dsStatus))"));
         exec(
             QStringLiteral("INSERT INTO Pessoa VALUES (1,'Ana Souza','C','2026-11-30'),"
                            "(2,'BRUNO LIMA','F',NULL),(3,'carla dias','I','2026-12-01 08:15:00')"));
         exec(QStringLiteral("INSERT INTO Sequencial VALUES (1, NULL)"));
         exec(QStringLiteral("INSERT INTO Lancto VALUES ('000010',1,'E',150.5,'2026-12-01')"));
+        exec(QStringLiteral("CREATE TABLE Nome (id INTEGER PRIMARY KEY, nome TEXT COLLATE CI_AS)"));
+        exec(QStringLiteral("CREATE INDEX IX_Nome_nome ON Nome (nome)"));
+        exec(QStringLiteral(
+            "INSERT INTO Nome VALUES (1,'LÂMPADA LED'),(2,'lâmpada fluorescente'),"
+            "(3,'LAMPADA COMUM'),(4,'AÇÃO'),(5,'ação'),(6,'ACAO'),(7,'Ávila'),(8,'Avila'),"
+            "(9,'Zélia'),(10,'CHUVEIRO ELÉTRICO'),(11,'chuveiro eletrico'),(12,'100% ALGODÃO')"));
     }
 
     // Statements as the screens write them for SQL Server, run on the embedded store.
@@ -597,6 +603,86 @@ private Q_SLOTS:
         q.open();
         QCOMPARE(q.isNull("r"), esperado.isNull());
         QCOMPARE(q.asString("r"), esperado.toString());
+    }
+
+    // Texts compare as on a case-insensitive, accent-sensitive server, in every form a statement
+    // can ask for: the store rewrites a LIKE on an indexed column, and must not change what it
+    // finds nor touch the forms it cannot rewrite.
+    void textsCompareAsOnTheServer_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("texto"); // bound to :T when the statement has it
+        QTest::addColumn<QString>("ids");
+
+        const QString igual = QStringLiteral("Select id From Nome Where nome = :T Order By id");
+        const QString like = QStringLiteral("Select id From Nome Where nome Like :T Order By id");
+        QTest::newRow("= ignores the case of an accented letter") << igual << "lâmpada led"
+                                                                  << "1";
+        QTest::newRow("= keeps the accents") << igual << "ação"
+                                             << "4,5";
+        QTest::newRow("= without the accents") << igual << "acao"
+                                               << "6";
+        QTest::newRow("in") << "Select id From Nome Where nome In (:T, 'zélia') Order By id"
+                            << "Ávila"
+                            << "7,9";
+        QTest::newRow("max") << "Select id From Nome Where nome = (Select max(nome) From Nome)"
+                             << ""
+                             << "9";
+        QTest::newRow("distinct") << "Select count(Distinct nome) as id From Nome"
+                                  << ""
+                                  << "11";
+        QTest::newRow("prefix, accented letter in lower case") << like << "lâmp%"
+                                                               << "1,2";
+        QTest::newRow("prefix ending past an accent") << like << "chuveiro elé%"
+                                                      << "10";
+        QTest::newRow("prefix ending before an accent") << like << "chuveiro el%"
+                                                        << "10,11";
+        QTest::newRow("prefix without the accent") << like << "LAMP%"
+                                                   << "3";
+        QTest::newRow("prefix, ç") << like << "aç%"
+                                   << "4,5";
+        QTest::newRow("contains") << like << "%ÇÃ%"
+                                  << "4,5";
+        QTest::newRow("one letter") << like << "a_ão"
+                                    << "4,5";
+        QTest::newRow("wildcard before the first letter") << like << "_VILA"
+                                                          << "7,8";
+        QTest::newRow("prefix written in the statement")
+            << "Select id From Nome Where nome Like 'LÂMP%' Order By id"
+            << ""
+            << "1,2";
+        QTest::newRow("qualified column, two patterns")
+            << "Select N.id From Nome N Where N.nome Like :T or N.nome Like 'z%' Order By N.id"
+            << "ÁV%"
+            << "7,9";
+        QTest::newRow("not like") << "Select id From Nome Where nome Not Like :T Order By id"
+                                  << "lâmp%"
+                                  << "3,4,5,6,7,8,9,10,11,12";
+        QTest::newRow("escape") << "Select id From Nome Where nome Like :T Escape '!' Order By id"
+                                << "100!%%"
+                                << "12";
+        QTest::newRow("a number column") << "Select id From Nome Where id Like :T Order By id"
+                                         << "1%"
+                                         << "1,10,11,12";
+        // Letters without their accents first, then the accents; case never counts.
+        QTest::newRow("order") << "Select id From Nome Order By nome, id"
+                               << ""
+                               << "12,6,4,5,8,7,11,10,3,2,1,9";
+    }
+    void textsCompareAsOnTheServer()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, texto);
+        QFETCH(QString, ids);
+        Query q(m_conn);
+        q.setSql(sql);
+        if (sql.contains(QLatin1String(":T")))
+            q.setString(QStringLiteral("T"), texto);
+        q.open();
+        QStringList achados;
+        for (; !q.eof(); q.next())
+            achados << q.asString("id");
+        QCOMPARE(achados.join(QLatin1Char(',')), ids);
     }
 
     // The lists read in the background use connections of their own: every connection gets

@@ -5,13 +5,17 @@
 #include "data/Connection.h"
 #include "data/ConnectionString.h"
 #include "data/Query.h"
+#include "data/Schema.h"
 #include "tools/store/Loja.h"
+#include "workstation/ProcedureConsulta.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 using namespace data;
 
@@ -48,6 +52,47 @@ int conta(Connection &c, const QString &sql, const QVariantMap &params = {})
         q.setValue(it.key(), it.value());
     q.open();
     return int(q.asInteger(QStringLiteral("N")));
+}
+
+QStringList lista(Connection &c, const QString &sql, const QString &coluna)
+{
+    Query q(c);
+    q.setSql(sql);
+    q.open();
+    QStringList r;
+    for (; !q.eof(); q.next())
+        r << q.asString(coluna);
+    return r;
+}
+
+// Straight through SQLite, with nothing of the program's connection: the file as it is.
+void executaNoArquivo(const QString &path, const QStringList &comandos)
+{
+    sqlite3 *db = nullptr;
+    QVERIFY(sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK);
+    for (const QString &sql : comandos)
+        QVERIFY2(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK,
+                 sqlite3_errmsg(db));
+    sqlite3_close(db);
+}
+
+// Tables whose text columns still compare with SQLite's ASCII-only NOCASE.
+QStringList tabelasNocase(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    QStringList r;
+    if (sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT name FROM sqlite_schema WHERE type = 'table' AND "
+                           "instr(upper(sql), 'COLLATE NOCASE') > 0 ORDER BY name",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return r;
 }
 
 struct Saida
@@ -226,6 +271,56 @@ private Q_SLOTS:
         QCOMPARE(q.recordCount(), 1);
     }
 
+    // The user name is compared as the server compares it: case ignored, accents kept.
+    void loginIgnoresTheCaseOfAccentedLetters_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<int>("linhas");
+
+        QTest::newRow("as stored") << "JOÃO" << 1;
+        QTest::newRow("lower case") << "joão" << 1;
+        QTest::newRow("mixed case") << "João" << 1;
+        QTest::newRow("without the accent") << "JOAO" << 0;
+    }
+    void loginIgnoresTheCaseOfAccentedLetters()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(int, linhas);
+
+        TransactionGuard t(m_conn); // never committed
+        Query q(m_conn);
+        q.setSql(
+            QStringLiteral("Insert Into Senha (dsNome,dsSenha,cdPessoa) Values ('JOÃO',:S,3)"));
+        q.setString(QStringLiteral("S"), senha("1234"));
+        q.execute();
+        q.setSql(QStringLiteral("Insert Into Permissao (dsNome,dsSenha,nrTag,dsVisualizar) "
+                                "Values ('JOÃO',:S,'116','X')"));
+        q.setString(QStringLiteral("S"), senha("1234"));
+        q.execute();
+
+        q.setSql(QString::fromLatin1(kLogin));
+        q.setString(QStringLiteral("DSNOME"), digitado);
+        q.setString(QStringLiteral("DSSENHA"), senha("1234"));
+        q.open();
+        QCOMPARE(q.recordCount(), linhas);
+    }
+
+    // The people lists are read in name order: an accented initial sorts with its letter, not
+    // after Z, and case does not count.
+    void peopleListSortsAccentedNamesWithTheirLetters()
+    {
+        TransactionGuard t(m_conn);
+        Query q(m_conn);
+        q.setSql(QStringLiteral("Insert Into Pessoa (cdPessoa,nmPessoa,Ser,dsAtivo) Values "
+                                "(7,'ÁLVARO DIAS','U','S'),(8,'érica souza','U','S')"));
+        q.execute();
+        q.setSql(QStringLiteral("Insert Into Funcionario (cdPessoa,cdCargo) Values (7,1),(8,1)"));
+        q.execute();
+        QCOMPARE(lista(m_conn, QString::fromLatin1(kVendedores), QStringLiteral("nmPessoa")),
+                 (QStringList{"ADMIN", "ÁLVARO DIAS", "CAIXA", "ÉRICA SOUZA", "JOÃO CARLOS SANTOS",
+                              "LUCAS MENDES", "MARIA APARECIDA LIMA"}));
+    }
+
     // Every product list row joins its maker: a product pointing at a missing person would
     // vanish from the list.
     void productListHasEveryProduct()
@@ -326,6 +421,8 @@ private Q_SLOTS:
                                        << "nmPessoa";
         QTest::newRow("movement number") << "Lancto"
                                          << "dsLancamento";
+        QTest::newRow("customer name, accented") << "Pessoa"
+                                                 << "nmPessoa";
     }
     void prefixSearchUsesIndex()
     {
@@ -336,13 +433,150 @@ private Q_SLOTS:
         q.setSql(QStringLiteral("EXPLAIN QUERY PLAN Select * From %1 WITH (NOLOCK) Where %2 "
                                 "Like :P")
                      .arg(tabela, coluna));
-        q.setString(QStringLiteral("P"), QStringLiteral("ab%"));
+        q.setString(QStringLiteral("P"),
+                    QTest::currentDataTag() == QLatin1String("customer name, accented")
+                        ? QStringLiteral("jõ%")
+                        : QStringLiteral("ab%"));
         q.open();
         QString plano;
         for (; !q.eof(); q.next())
             plano += q.asString(QStringLiteral("detail")) + QLatin1Char('\n');
         QVERIFY2(plano.contains(QLatin1String("USING")) && plano.contains(QLatin1String("INDEX")),
                  qPrintable(plano));
+    }
+
+    // The product search's own statements, in every mode typed as a prefix: the products (or
+    // additional codes) are read through an index range of the searched column, never scanned.
+    void productSearchUsesIndex_data()
+    {
+        QTest::addColumn<QString>("opcao");
+        QTest::addColumn<QString>("parametro");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("coluna"); // whose range the plan must read
+
+        QTest::newRow("code") << "0"
+                              << "CDPRODUTO"
+                              << "1"
+                              << "cdProduto|rowid";
+        QTest::newRow("description") << "1"
+                                     << "NMPRODUTO"
+                                     << "lâmp"
+                                     << "nmProduto";
+        QTest::newRow("internal reference") << "2"
+                                            << "DSREFERENCIA"
+                                            << "Led"
+                                            << "dsReferencia";
+        QTest::newRow("factory reference") << "3"
+                                           << "CDCODIGODIC"
+                                           << "ph9"
+                                           << "cdCodigoDic";
+        QTest::newRow("additional code") << "4"
+                                         << "NMGRUPO"
+                                         << "açaí"
+                                         << "CDADICIONAL";
+    }
+    void productSearchUsesIndex()
+    {
+        QFETCH(QString, opcao);
+        QFETCH(QString, parametro);
+        QFETCH(QString, texto);
+        QFETCH(QString, coluna);
+
+        const QRegularExpression faixa(QStringLiteral("\\b(%1)>\\? AND (%1)<\\?").arg(coluna));
+        const ProcedureParams p{
+            {"DSATIVO", "S"}, {"ATACADOVAREJO", "V"}, {"OPCAO", opcao}, {parametro, texto}};
+        const trevalia::SqlConsultaEmbutida sql = trevalia::sqlConsultaEmbutida(m_conn, p);
+        auto *db = static_cast<sqlite3 *>(m_conn.sqliteHandle());
+        for (const QString &comando : {sql.contagem, sql.pagina}) {
+            QVERIFY(!comando.isEmpty());
+            sqlite3_stmt *st = nullptr;
+            const QByteArray texto = ("EXPLAIN QUERY PLAN " + comando).toUtf8();
+            QVERIFY2(sqlite3_prepare_v2(db, texto.constData(), -1, &st, nullptr) == SQLITE_OK,
+                     sqlite3_errmsg(db));
+            QStringList plano;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                plano << QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
+            sqlite3_finalize(st);
+            const QString detalhe = plano.join(QLatin1Char('\n'));
+            QVERIFY2(plano.filter(faixa).size() > 0, qPrintable(detalhe));
+            for (const QString &passo : plano)
+                QVERIFY2(!passo.startsWith(QLatin1String("SCAN P")) &&
+                             !passo.startsWith(QLatin1String("SCAN A")),
+                         qPrintable(detalhe));
+        }
+    }
+
+    // A store made by an earlier version (text columns COLLATE NOCASE) is rebuilt with the
+    // server's comparison when the program opens it, keeping its rows, keys, cascades and
+    // statistics. A key whose values only the old comparison told apart keeps its table as it
+    // was, and the store still opens.
+    void olderStoreIsUpgradedOnOpening_data()
+    {
+        QTest::addColumn<QStringList>("usuarios");
+        QTest::addColumn<QStringList>("antigas"); // tables left with NOCASE
+
+        QTest::newRow("store of an earlier version") << QStringList{"JOÃO"} << QStringList{};
+        QTest::newRow("user names differing only in the case of an accent")
+            << QStringList{"JOÃO", "joão"} << QStringList{"Senha"};
+    }
+    void olderStoreIsUpgradedOnOpening()
+    {
+        QFETCH(QStringList, usuarios);
+        QFETCH(QStringList, antigas);
+
+        const QString arquivo = m_dir.filePath(QStringLiteral("antiga-%1.db").arg(usuarios.size()));
+        QFile::remove(arquivo);
+        QStringList comandos;
+        for (const QString &sql : sqliteSchema())
+            comandos << QString(sql).replace(QLatin1String("COLLATE CI_AS"),
+                                             QLatin1String("COLLATE NOCASE"));
+        comandos << "INSERT INTO Pessoa (cdPessoa, nmPessoa) VALUES (1, 'JOÃO DA SILVA'), "
+                    "(2, 'joão da silva'), (3, 'ÁLVARO')"
+                 << "INSERT INTO Lancto (dsLancamento, cdPessoa, dsStatus, cdTipo) VALUES "
+                    "('000001', 1, 'E', 1)"
+                 << "INSERT INTO IteLcto (dsLancamento, cdPessoa, dsStatus, cdIteLcto, cdProduto) "
+                    "VALUES ('000001', 1, 'E', 1, 5), ('000001', 1, 'E', 2, 6)";
+        for (const QString &u : usuarios)
+            comandos
+                << QStringLiteral("INSERT INTO Senha (dsNome, dsSenha) VALUES ('%1', 'x')").arg(u);
+        comandos << "ANALYZE";
+        executaNoArquivo(arquivo, comandos);
+        QVERIFY(tabelasNocase(arquivo).contains(QLatin1String("Produto")));
+
+        {
+            Connection c;
+            c.setConnectionString(ConnectionString::sqliteFor(arquivo));
+            c.open();
+            QCOMPARE(lista(c, QStringLiteral("PRAGMA integrity_check"),
+                           QStringLiteral("integrity_check")),
+                     QStringList{"ok"});
+            QCOMPARE(conta(c, QStringLiteral("Select count(*) as N From Pessoa Where nmPessoa = "
+                                             "'joão da silva'")),
+                     2);
+            QCOMPARE(conta(c, QStringLiteral("Select count(*) as N From Senha")),
+                     int(usuarios.size()));
+            QVERIFY(conta(c, QStringLiteral("Select count(*) as N From sqlite_stat1 Where tbl = "
+                                            "'IteLcto'")) > 0);
+            // The indexes were rebuilt in the new order.
+            QCOMPARE(
+                lista(c,
+                      QStringLiteral("Select coll From pragma_index_xinfo('IX_Pessoa_nmPessoa') "
+                                     "Where name = 'nmPessoa'"),
+                      QStringLiteral("coll")),
+                QStringList{"CI_AS"});
+            // The items came along and still belong to their movement.
+            QCOMPARE(conta(c, QStringLiteral("Select count(*) as N From IteLcto")), 2);
+            Query apaga(c);
+            apaga.setSql(QStringLiteral("Delete From Lancto Where dsLancamento = '000001'"));
+            apaga.execute();
+            QCOMPARE(conta(c, QStringLiteral("Select count(*) as N From IteLcto")), 0);
+        }
+        QCOMPARE(tabelasNocase(arquivo), antigas);
+        Connection outra; // opening it again finds nothing to do
+        outra.setConnectionString(ConnectionString::sqliteFor(arquivo));
+        outra.open();
+        QCOMPARE(conta(outra, QStringLiteral("Select count(*) as N From Pessoa")), 3);
     }
 
     void generatedStoreIsReproducible()
@@ -396,6 +630,7 @@ private Q_SLOTS:
 
         const Saida s = admin(args);
         QVERIFY2(s.codigo == 0, qPrintable(s.err));
+        QCOMPARE(tabelasNocase(arquivo), QStringList()); // nothing left to upgrade
         Connection c;
         c.setConnectionString(ConnectionString::sqliteFor(arquivo));
         c.open();

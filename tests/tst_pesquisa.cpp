@@ -2,8 +2,8 @@
 // the whole one on a generated store, and the panel driven as the employee uses it.
 #include "Teste.h"
 
-#include "common/DataModulo.h"
 #include "common/Cifras.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "data/ConnectionString.h"
@@ -11,6 +11,7 @@
 #include "workstation/MoPreVenda.h"
 #include "workstation/ProcedureConsulta.h"
 
+#include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -217,6 +218,82 @@ private Q_SLOTS:
         QCOMPARE(QString::number(a) + QLatin1Char('/') + QString::number(b), precos);
     }
 
+    // Every search mode ignores the case of accented letters, as the store's server does, and
+    // keeps their accents: "lâmp" finds "LÂMPADA", "lamp" does not.
+    void buscaIgnoraACaixaDasLetrasAcentuadas_data()
+    {
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<QString>("esperados"); // codes in order
+
+        const QString v = QStringLiteral("ATACADOVAREJO=V;DSATIVO=S;");
+        QTest::newRow("description, accented letter in lower case") << v + "OPCAO=1;NMPRODUTO=lâmp"
+                                                                    << "10,9";
+        QTest::newRow("description ending past an accent") << v + "OPCAO=1;NMPRODUTO=chuveiro elé"
+                                                           << "39";
+        QTest::newRow("description ending before an accent") << v + "OPCAO=1;NMPRODUTO=chuveiro el"
+                                                             << "39";
+        QTest::newRow("description without the accent") << v + "OPCAO=1;NMPRODUTO=lampada"
+                                                        << "";
+        QTest::newRow("description, accented first letter") << v + "OPCAO=1;NMPRODUTO=óleo"
+                                                            << "901";
+        QTest::newRow("description, plain first letter") << v + "OPCAO=1;NMPRODUTO=oleo"
+                                                         << "902";
+        // Ordered by description: "ÓLEO" beside "OLEO", not after every plain letter.
+        QTest::newRow("contains, ordered") << v + "OPCAO=1;NMPRODUTO2=leo"
+                                           << "901,902";
+        QTest::newRow("contains, ç in lower case") << v + "OPCAO=1;NMPRODUTO2=linhaça"
+                                                   << "901";
+        QTest::newRow("contains without the cedilla") << v + "OPCAO=1;NMPRODUTO2=LINHACA"
+                                                      << "";
+        QTest::newRow("contains across an accent") << v + "OPCAO=1;NMPRODUTO2=elétrico"
+                                                   << "39";
+        QTest::newRow("internal reference") << v + "OPCAO=2;DSREFERENCIA=óleo-"
+                                            << "901";
+        QTest::newRow("internal reference without the accent") << v + "OPCAO=2;DSREFERENCIA=oleo-"
+                                                               << "902";
+        QTest::newRow("factory reference") << v + "OPCAO=3;CDCODIGODIC=çx"
+                                           << "901";
+        QTest::newRow("factory reference without the cedilla") << v + "OPCAO=3;CDCODIGODIC=cx"
+                                                               << "902";
+        QTest::newRow("additional code") << v + "OPCAO=4;NMGRUPO=açaí"
+                                         << "901";
+        QTest::newRow("additional code without the accents") << v + "OPCAO=4;NMGRUPO=acai"
+                                                             << "902";
+        QTest::newRow("bar code") << v + "OPCAO=1;C_BARRAS=áé90"
+                                  << "901";
+        QTest::newRow("sale items, description past an accent")
+            << "ATACADOVAREJO=V;OPCAO=7;LANCAMENTO=000103;PESSOA=120;STATUS=X;"
+               "NMPRODUTO=cano pvc soldáv"
+            << "16";
+    }
+
+    void buscaIgnoraACaixaDasLetrasAcentuadas()
+    {
+        QFETCH(QString, params);
+        QFETCH(QString, esperados);
+        data::Connection c;
+        c.setConnectionString(data::ConnectionString::sqliteFor(m_loja));
+        c.open();
+        // Two products alike but for their accents, in every searched column.
+        data::Query q(c);
+        q.setSql(QStringLiteral(
+            "Insert Into Produto (cdProduto, nmProduto, cdFabricante, dsReferencia, cdCodigoDic, "
+            "vlPreco, vlAtacado, dsAtivo, dsTIPO_ITEM, cdGrupo, cdPessoa_1) Values "
+            "(901, 'ÓLEO DE LINHAÇA 900ML', 'ÁÉ9010', 'ÓLEO-900', 'ÇX-901', 10, 9, 'S', '00', 4, "
+            "304), (902, 'OLEO LUBRIFICANTE 100ML', 'AE9020', 'OLEO-100', 'CX-902', 10, 9, 'S', "
+            "'00', 4, 304)"));
+        q.execute();
+        q.setSql(QStringLiteral("Insert Into CODADICIONAL (CDPRODUTO, CDADICIONAL) Values "
+                                "(901, 'AÇAÍ-1'), (902, 'ACAI-2')"));
+        q.execute();
+
+        data::StoredProc sp(c, QLatin1String(kProcedureConsulta));
+        for (const auto &p : parametros(params))
+            sp.setParam(QLatin1Char('@') + p.first, p.second);
+        sp.open();
+        QCOMPARE(codigos(sp.data()).join(QLatin1Char(',')), esperados);
+    }
+
     // The grid fetches pages; what it ends up holding must be the whole answer, in order.
     void paginasSomamOResultadoInteiro_data()
     {
@@ -272,6 +349,26 @@ private Q_SLOTS:
         digita(1, QStringLiteral("XYZ"));
         QCOMPARE(m_w->LblListados->text(), QStringLiteral("Listados--> 0"));
         QCOMPARE(m_w->EdtPreco->text(), QStringLiteral("0,000"));
+    }
+
+    // The issue as the employee met it: typed in lower case, the accented letter included.
+    void digitarAcentoEmMinusculasAchaOProduto()
+    {
+        abreJanela();
+        m_w->RgOpcoes->setItemIndex(2);
+        // QTest::keyClicks knows only ASCII keys: each letter goes as the text of a key press.
+        const auto digitaComAcentos = [this](const QString &texto) {
+            digita(1, QString());
+            for (const QChar c : texto) {
+                QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(m_w->EdtConsulta, &tecla);
+            }
+            QCOMPARE(m_w->EdtConsulta->text(), texto);
+        };
+        digitaComAcentos(QStringLiteral("lâmp"));
+        QCOMPARE(codigosDaGrade(), (QStringList{QStringLiteral("10"), QStringLiteral("9")}));
+        digitaComAcentos(QStringLiteral("chuveiro elé"));
+        QCOMPARE(codigosDaGrade(), QStringList{QStringLiteral("39")});
     }
 
     void codigoDeBarrasEsperaCincoCaracteres()

@@ -4,6 +4,7 @@
 #include "workstation/ProcedureConsulta.h"
 
 #include "data/ResultData.h"
+#include "data/SqlDialect.h"
 
 #include <limits>
 #include <sqlite3.h>
@@ -477,8 +478,8 @@ QVariant valorSqlite(sqlite3_stmt *st, int i)
 } // namespace
 
 // The embedded search with its statements prepared for one set of parameters. Values are
-// bound, never pasted, and every LIKE pattern is bound whole so SQLite can turn a prefix on a
-// NOCASE column into an index range.
+// bound, never pasted. A prefix on an indexed column is written as SqlDialect::likeCondition,
+// so it reads the index range of its fixed text; a "contains" pattern is a plain LIKE.
 class CursorConsulta
 {
 public:
@@ -522,8 +523,10 @@ public:
                 cond << (nulo ? QStringLiteral("P.cdProduto IN (SELECT A.CDPRODUTO FROM "
                                                "CODADICIONAL A)")
                               : QStringLiteral("P.cdProduto IN (SELECT A.CDPRODUTO FROM "
-                                               "CODADICIONAL A WHERE A.CDADICIONAL LIKE %1)")
-                                    .arg(valor(v + QLatin1Char('%'))));
+                                               "CODADICIONAL A WHERE %1)")
+                                    .arg(data::SqlDialect::likeCondition(
+                                        QStringLiteral("A.CDADICIONAL"),
+                                        valor(v + QLatin1Char('%')))));
                 seletivo = true;
                 continue;
             }
@@ -537,8 +540,9 @@ public:
                 break;
             case Teste::Prefixo:
                 // An empty prefix matches every text; saying so spares SQLite a pattern match.
-                cond << (v.isEmpty() ? c + QStringLiteral(" IS NOT NULL")
-                                     : c + QStringLiteral(" LIKE ") + valor(v + QLatin1Char('%')));
+                cond << (v.isEmpty()
+                             ? c + QStringLiteral(" IS NOT NULL")
+                             : data::SqlDialect::likeCondition(c, valor(v + QLatin1Char('%'))));
                 seletivo = seletivo || !v.isEmpty();
                 break;
             case Teste::Contem:
