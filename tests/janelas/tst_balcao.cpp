@@ -79,6 +79,7 @@ private Q_SLOTS:
         ESPERA(p, lanca(p, QStringLiteral("1,255")));
         p.tecla(QStringLiteral("F4")); // by description
         ESPERA(p, p.foco(kJanela, QStringLiteral("EdtConsulta")));
+        // The first match by name is LÂMPADA LED 15W (product 10).
         ESPERA(p, procura(p, QStringLiteral("lâmp")));
         ESPERA(p, lanca(p, QStringLiteral("2")));
         ESPERA(p, grava(p, QStringLiteral("select count(*) from Lancto where dsStatus = 'H' and "
@@ -90,7 +91,7 @@ private Q_SLOTS:
                      .toDouble(),
                  1.255);
         QCOMPARE(p.linha("select nrQtd from IteLcto where dsStatus = 'H' and dsLancamento = "
-                         "'000777' and cdProduto = 9")
+                         "'000777' and cdProduto = 10")
                      .value(0)
                      .toDouble(),
                  2.0);
