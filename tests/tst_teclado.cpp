@@ -12,6 +12,19 @@
 
 using namespace trevalia;
 
+// The window shown and focused, with the focus in the field: where a person starts typing.
+bool focoEm(QWidget &tela, QWidget *campo)
+{
+    tela.show();
+    if (!QTest::qWaitForWindowExposed(&tela))
+        return false;
+    tela.activateWindow();
+    if (!QTest::qWaitForWindowActive(&tela))
+        return false;
+    campo->setFocus();
+    return QTest::qWaitFor([campo] { return campo->hasFocus(); });
+}
+
 class TstTeclado : public QObject
 {
     Q_OBJECT
@@ -98,12 +111,7 @@ private Q_SLOTS:
         layout->addWidget(antes);
         layout->addWidget(quantidade);
         layout->addWidget(combo);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tela));
-        tela.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
-        antes->setFocus();
-        QTRY_VERIFY(antes->hasFocus());
+        QVERIFY(focoEm(tela, antes));
 
         QLineEdit *alvo = como == QLatin1String("combo") ? combo->lineEdit() : quantidade;
         if (como == QLatin1String("tab")) {
@@ -161,12 +169,7 @@ private Q_SLOTS:
         grupo->button(2)->setEnabled(false);
         grupo->setItemIndex(inicial);
         QSignalSpy mudou(grupo, &TRadioGroup::indexChanged);
-        tela.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tela));
-        tela.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&tela));
-        antes->setFocus();
-        QTRY_VERIFY(antes->hasFocus());
+        QVERIFY(focoEm(tela, antes));
         QTest::keyClick(antes, Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), grupo->button(inicial));
         for (int tecla : teclas)

@@ -13,6 +13,16 @@ class TstBalcao : public Cenario
 {
     Q_OBJECT
 
+    // Logged in and Sucata chosen with F8: the cursor is in the customer box.
+    bool sucata(Programa &p)
+    {
+        p.inicia();
+        if (!p.entra(QStringLiteral("ADMIN"), QStringLiteral("1234")))
+            return false;
+        p.tecla(QStringLiteral("F8"));
+        return p.foco(kJanela, QStringLiteral("CbxCliente"));
+    }
+
     // From the search text: the text typed, Enter to the quantity.
     bool procura(Programa &p, const QString &texto)
     {
@@ -68,10 +78,7 @@ private Q_SLOTS:
     void scrapWithThreeDecimalsAndAnAccentedSearch()
     {
         Programa &p = novo();
-        p.inicia();
-        ESPERA(p, p.entra(QStringLiteral("ADMIN"), QStringLiteral("1234")));
-        p.tecla(QStringLiteral("F8"));
-        ESPERA(p, p.foco(kJanela, QStringLiteral("CbxCliente")));
+        ESPERA(p, sucata(p));
         ESPERA(p, p.ateFoco(QStringLiteral("EdtLancto"), QStringLiteral("shift+Tab")));
         ESPERA(p, cabecalho(p, QStringLiteral("000777"), QStringLiteral("ana p")));
 
@@ -108,10 +115,7 @@ private Q_SLOTS:
     void supplierReturnChosenWithArrowsAndTheDiscountAtRest()
     {
         Programa &p = novo();
-        p.inicia();
-        ESPERA(p, p.entra(QStringLiteral("ADMIN"), QStringLiteral("1234")));
-        p.tecla(QStringLiteral("F8"));
-        ESPERA(p, p.foco(kJanela, QStringLiteral("CbxCliente")));
+        ESPERA(p, sucata(p));
         ESPERA(p, p.ateFoco(QStringLiteral("Opcao3"), QStringLiteral("shift+Tab")));
         p.tecla(QStringLiteral("Down"));
         ESPERA(p, p.foco(kJanela, QStringLiteral("CbxCliente")));
