@@ -147,6 +147,15 @@ public:
                  teclas.split(QLatin1Char(' '), Qt::SkipEmptyParts));
     }
 
+    // A double click at a point of the screen (the main window fills the 1366 x 768 display).
+    void duploClique(int x, int y)
+    {
+        roda(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+              QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+              QStringLiteral("--delay"), QStringLiteral("120"), QStringLiteral("1")});
+    }
+
     // Text typed key by key; accented letters need xdotool's slower pace to be remapped.
     void digita(const QString &texto)
     {

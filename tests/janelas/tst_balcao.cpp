@@ -82,7 +82,10 @@ private Q_SLOTS:
         ESPERA(p, p.ateFoco(QStringLiteral("EdtLancto"), QStringLiteral("shift+Tab")));
         ESPERA(p, cabecalho(p, QStringLiteral("000777"), QStringLiteral("ana p")));
 
-        ESPERA(p, procura(p, QStringLiteral("11")));
+        // The wire double-clicked in the catalogue listed by code (row 11, under the search
+        // text): the quantity takes the focus with its "0,00" selected.
+        p.duploClique(300, 555);
+        ESPERA(p, p.foco(kJanela, QStringLiteral("EdtQtd")));
         ESPERA(p, lanca(p, QStringLiteral("1,255")));
         p.tecla(QStringLiteral("F4")); // by description
         ESPERA(p, p.foco(kJanela, QStringLiteral("EdtConsulta")));
