@@ -61,7 +61,12 @@ void RastreadorDeAtivacao::janelaAtivada(QWidget *janela)
         // window focused again after a box of its own keeps its opener.
         if (!m_abridores.contains(janela)) {
             QWidget *pai = janela->parentWidget() ? janela->parentWidget()->window() : nullptr;
-            m_abridores.insert(janela, m_ultima ? m_ultima : QPointer<QWidget>(pai));
+            // A box that follows another one before its window was focused again belongs to the
+            // same window as the first.
+            QPointer<QWidget> abridor = m_ultima;
+            if (!abridor)
+                abridor = m_ultimaModal ? m_abridorDaUltima : QPointer<QWidget>(pai);
+            m_abridores.insert(janela, abridor);
             connect(janela, &QObject::destroyed, this,
                     [this](QObject *o) { m_abridores.remove(o); });
         }

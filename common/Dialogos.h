@@ -72,8 +72,12 @@ public:
     bool pergunta(const QString &titulo, const QString &rotulo, QString &valor) override;
 
     void responde(Resposta r) { m_respostas << r; }
-    void digita(const QString &texto) { m_textos << texto; }     // input box answered with OK
-    void cancelaEntrada() { m_textos << QString(); m_cancelas << int(m_textos.size() - 1); }
+    void digita(const QString &texto) { m_textos << texto; } // input box answered with OK
+    void cancelaEntrada()
+    {
+        m_textos << QString();
+        m_cancelas << int(m_textos.size() - 1);
+    }
 
     QList<MensagemMostrada> mostradas;
     QStringList perguntas; // labels of the input boxes shown

@@ -101,9 +101,9 @@ QString TFrmLinkDados::connectionString() const
         return data::ConnectionString::sqliteFor(EdtArquivo->text().trimmed());
     data::ConnectionString cs(m_inicial);
     if (cs.backend() == data::Backend::Sqlite || !cs.contains(QStringLiteral("Provider")))
-        cs = data::ConnectionString(QStringLiteral(
-            "Provider=SQLOLEDB.1;Password=;Persist Security Info=True;User ID=;"
-            "Initial Catalog=;Data Source="));
+        cs = data::ConnectionString(
+            QStringLiteral("Provider=SQLOLEDB.1;Password=;Persist Security Info=True;User ID=;"
+                           "Initial Catalog=;Data Source="));
     cs.setValue(QStringLiteral("Password"), EdtSenha->text());
     cs.setValue(QStringLiteral("User ID"), EdtUsuario->text().trimmed());
     cs.setValue(QStringLiteral("Initial Catalog"), EdtCatalogo->text().trimmed());

@@ -37,24 +37,24 @@ void TRadioGroup::ajustaParadaDeTab()
 
 void TRadioGroup::escolheVizinho(int passo)
 {
-    const int n = count();
-    if (n == 0)
-        return;
-    int i = m_index < 0 ? (passo > 0 ? -1 : n) : m_index;
-    for (int k = 0; k < n; ++k) {
-        i = (i + passo + n) % n;
-        QAbstractButton *b = m_buttons.button(i);
-        if (b && b->isEnabled() && b->isVisibleTo(this))
+    // The ends stay put: a step past the last option would land on the first, and in the
+    // operations that is a change needing a supervisor, not the next option.
+    int i = m_index;
+    for (int k = m_index + passo; k >= 0 && k < count(); k += passo) {
+        QAbstractButton *b = m_buttons.button(k);
+        if (b && b->isEnabled() && b->isVisibleTo(this)) {
+            i = k;
             break;
+        }
     }
-    QAbstractButton *antes = m_buttons.button(m_index);
-    const bool comFoco = antes ? antes->hasFocus() : false;
+    if (i == m_index || i < 0)
+        return;
     setItemIndex(i);
-    // The option's own handler may have moved the focus on (to the document number, say);
-    // otherwise the focus follows the choice.
-    if (comFoco && antes && antes->hasFocus())
-        if (QAbstractButton *b = m_buttons.button(i))
-            b->setFocus(Qt::TabFocusReason);
+    // The option's own handler may move the focus on (to the document number, say); the next
+    // arrow must still choose the next option, so the focus stays on the one chosen. Enter or
+    // Tab leaves the group.
+    if (QAbstractButton *b = m_buttons.button(i))
+        b->setFocus(Qt::TabFocusReason);
 }
 
 bool TRadioGroup::eventFilter(QObject *obj, QEvent *event)

@@ -9,7 +9,7 @@ namespace trevalia {
 // A captioned group of radio buttons addressed by index, as the screens choose operations and
 // search modes. Changing the index by code or by the user emits indexChanged once. As a radio
 // group of the family's screens, Tab lands on the chosen option and the arrow keys choose the
-// next or previous one (wrapping, skipping disabled options).
+// next or previous one (skipping disabled options, stopping at the ends).
 class TRadioGroup : public QGroupBox
 {
     Q_OBJECT

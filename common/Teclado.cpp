@@ -63,17 +63,9 @@ protected:
             campo = combo->lineEdit();
         if (!campo)
             return false;
-        // After the field's own focus handling, which may place the caret. An editable combo box
-        // has the focus itself and shows it in its line edit.
-        QPointer<QLineEdit> alvo(campo);
-        QPointer<QWidget> dono(static_cast<QWidget *>(obj));
-        QMetaObject::invokeMethod(
-            campo,
-            [alvo, dono] {
-                if (alvo && dono && dono->hasFocus())
-                    alvo->selectAll();
-            },
-            Qt::QueuedConnection);
+        // At once, so a key already waiting (a scanner, fast typing after Enter) replaces the text
+        // too; a line edit keeps the selection through its own focus handling for these reasons.
+        campo->selectAll();
         return false;
     }
 };

@@ -492,8 +492,7 @@ private Q_SLOTS:
             j.w->CbxCliente->completer()->popup()->hide();
     }
 
-    // The list is kept between switches, but a person registered meanwhile (here or at another
-    // counter) is there at the next switch.
+    // A person registered meanwhile (here or at another counter) is there at the next switch.
     void customerRegisteredMeanwhileAppears()
     {
         j.abre();

@@ -134,8 +134,9 @@ private Q_SLOTS:
         NaoProcessaMsg();
     }
 
-    // A radio group: Tab lands on the chosen option, arrows choose the neighbour (wrapping,
-    // skipping a disabled option), each choice announced once.
+    // A radio group: Tab lands on the chosen option, arrows choose the neighbour (skipping a
+    // disabled option, stopping at the ends), each choice announced once, even when the choice's
+    // own handler moves the focus elsewhere.
     void grupoDeOpcoes_data()
     {
         QTest::addColumn<int>("inicial");
@@ -145,8 +146,9 @@ private Q_SLOTS:
         const int baixo = Qt::Key_Down, cima = Qt::Key_Up, dir = Qt::Key_Right;
         QTest::newRow("down to the next") << 3 << QList<int>{baixo} << 4 << 1;
         QTest::newRow("right is next too") << 0 << QList<int>{dir, dir} << 3 << 2; // 2 disabled
-        QTest::newRow("up wraps to the last") << 0 << QList<int>{cima} << 5 << 1;
-        QTest::newRow("down wraps to the first") << 5 << QList<int>{baixo} << 0 << 1;
+        QTest::newRow("up stops at the first") << 0 << QList<int>{cima} << 0 << 0;
+        QTest::newRow("down stops at the last") << 5 << QList<int>{baixo, baixo} << 5 << 0;
+        QTest::newRow("two steps down") << 3 << QList<int>{baixo, baixo} << 5 << 2;
         QTest::newRow("up skips the disabled one") << 3 << QList<int>{cima} << 1 << 1;
     }
     void grupoDeOpcoes()
@@ -169,6 +171,8 @@ private Q_SLOTS:
         grupo->button(2)->setEnabled(false);
         grupo->setItemIndex(inicial);
         QSignalSpy mudou(grupo, &TRadioGroup::indexChanged);
+        // As the operation switch does: the chosen option sends the focus to another field.
+        connect(grupo, &TRadioGroup::indexChanged, antes, [antes] { antes->setFocus(); });
         QVERIFY(focoEm(tela, antes));
         QTest::keyClick(antes, Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), grupo->button(inicial));

@@ -10,6 +10,7 @@
 #include "workstation/ProcedureConsulta.h"
 
 #include <QAbstractTableModel>
+#include <QFocusEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -308,10 +309,18 @@ protected:
             // Enter on a row chosen with the arrows does what the double click does. Enter has
             // its own action here, so Enter-as-Tab is off while the grid has the focus and back
             // on once the quantity has it.
-            if (e->type() == QEvent::FocusIn)
-                NaoProcessaMsg();
-            else if (e->type() == QEvent::FocusOut)
-                ProcessaMsg();
+            if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+                const auto motivo = static_cast<QFocusEvent *>(e)->reason();
+                // A box or a pop-up taking the focus for a while changes nothing.
+                if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+                    if (e->type() == QEvent::FocusIn) {
+                        m_enterComoTabAntes = enterComoTabAtivo();
+                        NaoProcessaMsg();
+                    } else if (m_enterComoTabAntes) {
+                        ProcessaMsg();
+                    }
+                }
+            }
             if (e->type() == QEvent::KeyPress) {
                 const int tecla = static_cast<QKeyEvent *>(e)->key();
                 if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
@@ -335,6 +344,7 @@ protected:
 
 private:
     TFrmPrincipalPreVenda *m_janela;
+    bool m_enterComoTabAntes = true;
 };
 
 } // namespace
