@@ -74,10 +74,13 @@ Estado &estado()
     return e;
 }
 
-// Statements of the embedded store's own upkeep, which never reach the server.
+// SQLite's own statements (the store's upkeep, a test's look at a query plan): the program
+// never sends them to the server.
 bool soDoArmazemEmbutido(const QString &sql)
 {
-    return QStringView(sql).trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive);
+    const QStringView t = QStringView(sql).trimmed();
+    return t.startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive) ||
+           t.startsWith(QLatin1String("EXPLAIN"), Qt::CaseInsensitive);
 }
 
 } // namespace

@@ -114,7 +114,11 @@ private slots:
                 q.setInteger(QStringLiteral("CD"), i);
                 q.open();
             }
-            c.ensureSequencialColumn(); // the embedded store's own PRAGMA is not T-SQL
+            // SQLite's own statements are not T-SQL and never reach the server.
+            c.ensureSequencialColumn();
+            data::Query plano(c);
+            plano.setSql(QStringLiteral("EXPLAIN QUERY PLAN Select * From Sequencial"));
+            plano.open();
             // The product list of the search panel is read straight through SQLite.
             trevalia::leListaProdutos(c);
         }
@@ -133,7 +137,9 @@ private slots:
                  1);
         bool leuLista = false, doAdmin = false;
         for (const auto &[programa, sql] : registros) {
-            QVERIFY2(!sql.contains(QLatin1String("PRAGMA")), qPrintable(sql));
+            QVERIFY2(!sql.contains(QLatin1String("PRAGMA")) &&
+                         !sql.contains(QLatin1String("EXPLAIN")),
+                     qPrintable(sql));
             leuLista = leuLista || (programa == QLatin1String("tst_tsql") &&
                                     sql.contains(QLatin1String("From Produto as P WITH (NOLOCK)")));
             doAdmin = doAdmin || (programa == QLatin1String("trevalia-admin") &&
