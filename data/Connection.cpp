@@ -4,6 +4,7 @@
 #include "data/ResultData.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
+#include "data/StatementLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -409,6 +410,7 @@ void Connection::setStatementHook(StatementHook h)
 
 void Connection::runStatementHook(const QString &sql)
 {
+    StatementLog::record(sql);
     std::shared_ptr<const StatementHook> atual;
     {
         QMutexLocker lock(&hookMutex());

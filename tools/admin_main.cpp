@@ -3,6 +3,7 @@
 #include "common/Cifras.h"
 #include "data/Schema.h"
 #include "tools/store/Loja.h"
+#include "workstation/ProcedureConsulta.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +28,9 @@ Comandos:
       Gera uma loja grande para medições; a mesma semente gera sempre os mesmos dados.
   esquema-sqlserver
       Mostra o script T-SQL (para o sqlcmd) que cria as tabelas da loja no SQL Server.
+  procedimento-sqlserver
+      Mostra o ALTER PROCEDURE da consulta de produtos, exatamente como o programa o
+      instala no SQL Server a cada início.
   grava-conexao PASTA "STRING"
       Grava PASTA/ConfSQL.ini com a string de conexão cifrada (seção BD, chave Path).
       Exemplo: trevalia-admin grava-conexao /opt/trevalia
@@ -123,6 +127,11 @@ int executa(const QStringList &args)
     if (comando == QLatin1String("esquema-sqlserver")) {
         exigeArgumentos(args, 1, "esquema-sqlserver");
         out << data::sqlServerSchema();
+        return 0;
+    }
+    if (comando == QLatin1String("procedimento-sqlserver")) {
+        exigeArgumentos(args, 1, "procedimento-sqlserver");
+        out << trevalia::textoProcedureConsulta();
         return 0;
     }
     if (comando == QLatin1String("grava-conexao")) {
