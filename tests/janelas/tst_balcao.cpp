@@ -121,8 +121,10 @@ private Q_SLOTS:
         ESPERA(p, sucata(p));
         ESPERA(p, p.ateFoco(QStringLiteral("Opcao3"), QStringLiteral("shift+Tab")));
         p.tecla(QStringLiteral("Down"));
-        ESPERA(p, p.foco(kJanela, QStringLiteral("CbxCliente")));
-        ESPERA(p, p.ateFoco(QStringLiteral("EdtLancto"), QStringLiteral("shift+Tab")));
+        // Chosen, and the focus stays on it for a further arrow; Enter goes on to the number.
+        ESPERA(p, p.foco(kJanela, QStringLiteral("Opcao4")));
+        p.tecla(QStringLiteral("Return"));
+        ESPERA(p, p.foco(kJanela, QStringLiteral("EdtLancto")));
         ESPERA(p, cabecalho(p, QStringLiteral("000888"), QStringLiteral("distrib")));
         ESPERA(p, procura(p, QStringLiteral("4")));
         ESPERA(p, lanca(p, QStringLiteral("2")));
