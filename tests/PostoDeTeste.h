@@ -3,8 +3,8 @@
 // A workstation on a copy of the demo store, for the posting and voucher tests: the data module,
 // the main window after its creation steps, scripted boxes, and batch files and the full-page
 // report recorded instead of run. Screen fields are filled directly.
-#include "common/DataModulo.h"
 #include "common/Cifras.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "data/ConnectionString.h"
@@ -76,6 +76,15 @@ public:
     {
         QSignalBlocker bloqueio(w->RgOpcoes);
         w->RgOpcoes->setItemIndex(indice);
+    }
+
+    // Alterar with a stored movement loaded, as the number's exit leaves the window.
+    void carregaAlteracao(const QString &lancamento, const QString &status, int pessoa)
+    {
+        operacao(5);
+        w->vStatus = status;
+        w->vcdPessoa = pessoa;
+        w->vLancamento = lancamento;
     }
 
     void cabecalho(const QString &lancamento, int cliente, const QString &nomeCliente,

@@ -592,9 +592,7 @@ private Q_SLOTS:
         bat.close();
         Sessao().vInstalacao = instalacao;
         Sessao().vImpressaoTexto = QStringLiteral("S");
-        p.operacao(5);
-        p.w->vStatus = vStatus;
-        p.w->vLancamento = numero;
+        p.carregaAlteracao(numero, vStatus, 121);
         p.cabecalho(numero, 121, QStringLiteral("PREFEITURA DE ITABAIANA"), QStringLiteral("29,80"),
                     true);
         const QStringList antes = p.retrato();
@@ -647,10 +645,7 @@ private Q_SLOTS:
             });
             espera->start(10);
         } else {
-            p.operacao(5);
-            p.w->vStatus = QStringLiteral("G");
-            p.w->vcdPessoa = 121;
-            p.w->vLancamento = QStringLiteral("000105");
+            p.carregaAlteracao(QStringLiteral("000105"), QStringLiteral("G"), 121);
             p.cabecalho(QStringLiteral("000106"), 121, QStringLiteral("PREFEITURA DE ITABAIANA"),
                         QStringLiteral("29,80"), true);
         }

@@ -241,10 +241,7 @@ private Q_SLOTS:
         };
         const double antes1 = estoque(1), antes4 = estoque(4), antes6 = estoque(6);
 
-        p.operacao(5);
-        p.w->vStatus = QStringLiteral("K");
-        p.w->vcdPessoa = 100;
-        p.w->vLancamento = QStringLiteral("000050");
+        p.carregaAlteracao(QStringLiteral("000050"), QStringLiteral("K"), 100);
         p.cabecalho(QStringLiteral("000050"), 100, QStringLiteral("ANA PAULA FERREIRA"),
                     QStringLiteral("64,80"), false, QStringLiteral("NOVA"));
         p.itens({{"1", "ALICATE UNIVERSAL 8 POL", "2,00", "20,00", "ALU-8", "0,00", "Salvo"},
@@ -394,10 +391,7 @@ private Q_SLOTS:
               "('D-8',100,'G',15,'Entrada Devl. Clientes')"})
             p.executa(QLatin1String(sql));
 
-        p.operacao(5);
-        p.w->vStatus = QStringLiteral("G");
-        p.w->vcdPessoa = 100;
-        p.w->vLancamento = QStringLiteral("D-9");
+        p.carregaAlteracao(QStringLiteral("D-9"), QStringLiteral("G"), 100);
         p.cabecalho(QStringLiteral("D-9"), 100, QStringLiteral("ANA PAULA FERREIRA"),
                     QStringLiteral("30,00"), false);
         p.itens({{"1", "ALICATE UNIVERSAL 8 POL", "1,00", "30,00", "ALU-8", "0,00", "Salvo"}});
