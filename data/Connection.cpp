@@ -183,6 +183,8 @@ void Connection::openDatabase(bool newStore)
             upgradeStore(*this);
         execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
     } catch (...) {
+        // Let go of the handle first: removing a connection still referenced only warns.
+        db = QSqlDatabase();
         close();
         throw;
     }

@@ -2,6 +2,7 @@
 
 #include "common/Cifras.h"
 #include "data/Schema.h"
+#include "tools/store/Conferencia.h"
 #include "tools/store/Loja.h"
 #include "workstation/ProcedureConsulta.h"
 
@@ -37,6 +38,17 @@ Comandos:
                "Provider=SQLOLEDB.1;Password=x;User ID=sa;Initial Catalog=Loja;Data Source=srv"
   le-conexao PASTA
       Mostra a string de conexão decifrada de PASTA/ConfSQL.ini.
+  valida-ie UF NUMERO  |  valida-ie -
+      Confere uma inscrição estadual pela regra do estado: mostra "valida" ou "invalida".
+      Com "-" lê linhas "UF NUMERO" da entrada e responde uma linha para cada, na ordem.
+  valida-doc NUMERO  |  valida-doc -
+      Confere um CPF (11 dígitos) ou CNPJ (14), com ou sem pontuação: "valido" ou "invalido".
+      Com "-" lê um número por linha da entrada.
+  confere-clientes LOJA
+      Lista os clientes ativos com CPF, CNPJ ou inscrição estadual inválidos, um campo por
+      linha: código, nome, campo (CPF, CNPJ, IE/UF) e valor, separados por tabulação.
+      LOJA é um arquivo de loja ou a pasta de um ConfSQL.ini (SQLite ou SQL Server).
+      Saída dos três: 0 tudo válido, 1 algum inválido, 2 erro de uso ou loja que não abre.
   ajuda
       Mostra este texto.
 )";
@@ -80,6 +92,11 @@ int executa(const QStringList &args)
         comando == QLatin1String("-h")) {
         out << QString::fromUtf8(kAjuda);
         return 0;
+    }
+    {
+        QTextStream entrada(stdin), erro(stderr);
+        if (const auto codigo = trevalia::loja::comandoDeConferencia(args, entrada, out, erro))
+            return *codigo;
     }
     if (comando == QLatin1String("loja-demo")) {
         exigeArgumentos(args, 2, "loja-demo ARQUIVO");
