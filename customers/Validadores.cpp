@@ -203,8 +203,8 @@ bool avaliaRegra(const QByteArray &digitos, const QByteArray &regra, const QByte
         int desloc = 29 * (a - 1);
         const int l = numeroDaRegra(regra, desloc + 3, 2);
         if (ba) {
-            // The modulus follows the digit before the check digits' base: the first digit of an
-            // eight-digit number, the second of a nine-digit one.
+            // One digit picks the modulus, blanks and punctuation aside: the first of an
+            // eight-digit number, the second of a nine-digit one (0-5 and 8: modulus 10).
             const int indice = l == 9 ? 1 : 0;
             const char c = indice < digitos.size() ? digitos.at(indice) : 'x';
             desloc = QByteArray("0123458").contains(c) ? 0 : 29;
