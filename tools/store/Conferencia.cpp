@@ -151,13 +151,14 @@ int confereClientes(const QStringList &args, QTextStream &saida)
 
     QList<Falha> falhas;
     // People and companies are read apart, each with its own document column; the state comes
-    // from the address, which a customer may lack (then its registration cannot pass).
+    // from the address, which a customer may lack (then its registration cannot pass). A
+    // customer that is also a supplier ("I") is a customer too.
     data::Query fisicas(conexao);
     fisicas.setSql(QStringLiteral(
         "Select P.cdPessoa, P.nmPessoa, F.dsCpf, F.dsInscricaoEstadual, E.dsUf From Pessoa P "
         "WITH (NOLOCK) INNER JOIN P_Fisica F WITH (NOLOCK) ON F.cdPessoa = P.cdPessoa LEFT "
-        "OUTER JOIN Endereco E WITH (NOLOCK) ON E.cdPessoa = P.cdPessoa Where P.Ser = 'C' and "
-        "P.dsAtivo = 'S'"));
+        "OUTER JOIN Endereco E WITH (NOLOCK) ON E.cdPessoa = P.cdPessoa Where P.Ser in ('C','I') "
+        "and P.dsAtivo = 'S'"));
     fisicas.open();
     for (fisicas.first(); !fisicas.eof(); fisicas.next()) {
         const qint64 codigo = fisicas.asInteger(QStringLiteral("cdPessoa"));
@@ -172,8 +173,8 @@ int confereClientes(const QStringList &args, QTextStream &saida)
     juridicas.setSql(QStringLiteral(
         "Select P.cdPessoa, P.nmPessoa, J.CGC, J.dsInscricaoEstadual, E.dsUf From Pessoa P "
         "WITH (NOLOCK) INNER JOIN P_Juridica J WITH (NOLOCK) ON J.cdPessoa = P.cdPessoa LEFT "
-        "OUTER JOIN Endereco E WITH (NOLOCK) ON E.cdPessoa = P.cdPessoa Where P.Ser = 'C' and "
-        "P.dsAtivo = 'S'"));
+        "OUTER JOIN Endereco E WITH (NOLOCK) ON E.cdPessoa = P.cdPessoa Where P.Ser in ('C','I') "
+        "and P.dsAtivo = 'S'"));
     juridicas.open();
     for (juridicas.first(); !juridicas.eof(); juridicas.next()) {
         const qint64 codigo = juridicas.asInteger(QStringLiteral("cdPessoa"));
