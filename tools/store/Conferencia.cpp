@@ -27,6 +27,21 @@ private:
     std::string m_msg;
 };
 
+// One input line of "valida-ie -": "UF NUMERO", blanks between them; the number may hold
+// punctuation. A line without both parts is invalid.
+bool linhaDeInscricaoValida(const QString &linha)
+{
+    const QString texto = linha.trimmed();
+    qsizetype fim = 0;
+    while (fim < texto.size() && !texto.at(fim).isSpace())
+        ++fim;
+    const QString uf = texto.left(fim).toUpper();
+    const QString numero = texto.mid(fim).trimmed();
+    if (uf.isEmpty() || numero.isEmpty())
+        return false;
+    return ValidaInscricaoEstadual(numero, uf);
+}
+
 // Answers one line per input line, in order, and flushes it at once so the command can serve
 // a script line by line as well as a whole file.
 template <typename Julga>
@@ -194,19 +209,6 @@ int confereClientes(const QStringList &args, QTextStream &saida)
 }
 
 } // namespace
-
-bool linhaDeInscricaoValida(const QString &linha)
-{
-    const QString texto = linha.trimmed();
-    qsizetype fim = 0;
-    while (fim < texto.size() && !texto.at(fim).isSpace())
-        ++fim;
-    const QString uf = texto.left(fim).toUpper();
-    const QString numero = texto.mid(fim).trimmed();
-    if (uf.isEmpty() || numero.isEmpty())
-        return false;
-    return ValidaInscricaoEstadual(numero, uf);
-}
 
 std::optional<int> comandoDeConferencia(const QStringList &args, QTextStream &entrada,
                                         QTextStream &saida, QTextStream &erro)

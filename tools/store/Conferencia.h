@@ -18,8 +18,4 @@ enum CodigoConferencia { TudoValido = 0, HaInvalidos = 1, ErroDeUso = 2 };
 std::optional<int> comandoDeConferencia(const QStringList &args, QTextStream &entrada,
                                         QTextStream &saida, QTextStream &erro);
 
-// One input line of "valida-ie -": "UF NUMERO" (blanks between them, the number may hold
-// punctuation). A line without both parts is invalid.
-bool linhaDeInscricaoValida(const QString &linha);
-
 } // namespace trevalia::loja
