@@ -82,6 +82,7 @@ const Pessoa kPessoas[] = {
     {12, "PRODUTOR RURAL", "C", "S", 'F', "11144477735", "271234563", "SE"},
     {13, "IE DE OUTRO ESTADO", "C", "S", 'J', "", "271234563", "BA"},
     {14, "CLIENTE E FORNECEDOR", "I", "S", 'J', "11222333000180", "", "SE"},
+    {15, "NOME\tCOM\nQUEBRAS", "C", "S", 'F', "5299822472\t6", "", "SE"},
 };
 
 const char kListaEsperada[] = "2\tBRUNO CPF ERRADO\tCPF\t52998224726\n"
@@ -92,7 +93,8 @@ const char kListaEsperada[] = "2\tBRUNO CPF ERRADO\tCPF\t52998224726\n"
                               "11\tJOSÉ D'ÁVILA E CIA\tCNPJ\t11.222.333/0001-80\n"
                               "11\tJOSÉ D'ÁVILA E CIA\tIE/SE\t27123456-4\n"
                               "13\tIE DE OUTRO ESTADO\tIE/BA\t271234563\n"
-                              "14\tCLIENTE E FORNECEDOR\tCNPJ\t11222333000180\n";
+                              "14\tCLIENTE E FORNECEDOR\tCNPJ\t11222333000180\n"
+                              "15\tNOME COM QUEBRAS\tCPF\t5299822472 6\n";
 
 void insere(data::Connection &c, const QString &sql, const QVariantMap &valores)
 {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <algorithm>
 #include <exception>
 
 namespace trevalia::loja {
@@ -203,8 +204,16 @@ int confereClientes(const QStringList &args, QTextStream &saida)
 
     std::stable_sort(falhas.begin(), falhas.end(),
                      [](const Falha &a, const Falha &b) { return a.codigo < b.codigo; });
+    // One line per field whatever the stored texts hold.
+    auto umaLinha = [](QString t) {
+        for (QChar &c : t)
+            if (c == u'\t' || c == u'\n' || c == u'\r')
+                c = u' ';
+        return t;
+    };
     for (const Falha &f : falhas)
-        saida << f.codigo << '\t' << f.nome << '\t' << f.campo << '\t' << f.valor << '\n';
+        saida << f.codigo << '\t' << umaLinha(f.nome) << '\t' << f.campo << '\t'
+              << umaLinha(f.valor) << '\n';
     return falhas.isEmpty() ? TudoValido : HaInvalidos;
 }
 
@@ -223,7 +232,7 @@ std::optional<int> comandoDeConferencia(const QStringList &args, QTextStream &en
             return confereClientes(args, saida);
     } catch (const std::exception &e) {
         saida.flush();
-        erro << "trevalia-admin: " << QString::fromUtf8(e.what()) << '\n';
+        erro << "trevalia-admin: " << QString::fromUtf8(e.what()).simplified() << '\n';
         erro.flush();
         return ErroDeUso;
     }
