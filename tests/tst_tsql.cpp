@@ -20,8 +20,7 @@ namespace {
 
 QString checker()
 {
-    return QFileInfo(QStringLiteral(__FILE__))
-        .dir()
+    return QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR))
         .filePath(QStringLiteral("../scripts/check-tsql"));
 }
 
