@@ -22,8 +22,8 @@ TFrmRelEntSai::Apresentacao &apresentacaoAtual()
 // The referred sale is the movement's own customer's; another customer's sale with the same
 // number is not it.
 const char *const kColunas =
-    "Select L.dsLancamento,L.dtEmissao,L.dsCFOP,L.dsStatus,L.dsLancamento_1,"
-    "L.cdPessoa AS cdCliente,C.nmPessoa,I.cdProduto,I.nrQtd,I.vlUnitario,I.vlunitario_Bruto,"
+    "Select L.dsLancamento AS dsLancamento,L.dtEmissao AS dtEmissao,L.dsCFOP,"
+    "L.dsStatus AS dsStatus,L.dsLancamento_1,L.cdPessoa AS cdCliente,C.nmPessoa AS nmPessoa,I.cdProduto,I.nrQtd,I.vlUnitario,I.vlunitario_Bruto,"
     "P.nmProduto,P.dsReferencia,"
     "(Select S.nmPessoa From Pessoa AS S WITH (NOLOCK) Where S.cdPessoa = L.cdComissao) "
     "AS nmVendedor,"
