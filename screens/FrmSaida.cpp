@@ -133,8 +133,12 @@ private:
 };
 
 TFrmRelSaida::TFrmRelSaida(QWidget *principal)
-    : QWidget(principal, Qt::Window), m_principal(principal)
+    : QWidget(nullptr, Qt::Window), m_principal(principal)
 {
+    // Not the main window's child: disabling it would disable this window as well. It goes
+    // when the main window goes.
+    if (principal)
+        connect(principal, &QObject::destroyed, this, &QObject::deleteLater);
     setObjectName(QStringLiteral("FrmRelSaida"));
     setWindowTitle(QStringLiteral("Relatório de Saídas Analítico"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -406,7 +410,6 @@ void TFrmRelSaida::BitBtn1Click()
     TFrmRelEntSai relatorio(DModulo()->Conexao);
     relatorio.carrega(filtro());
     relatorio.QRLblTitulo = QStringLiteral("Saídas");
-    // The preview outlives this window: it belongs to the main window.
     relatorio.Preview(m_principal ? m_principal.data() : nullptr);
 }
 

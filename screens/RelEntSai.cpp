@@ -370,7 +370,11 @@ void TFrmRelEntSai::Preview(QWidget *pai)
         apresentacaoAtual()(*this);
         return;
     }
-    auto *previa = new TVisualizaRelatorio(relatorio(), pai);
+    // A window of its own rather than pai's child, so pai being disabled meanwhile does not
+    // disable it; it outlives the window that asked for it and goes with pai.
+    auto *previa = new TVisualizaRelatorio(relatorio());
+    if (pai)
+        connect(pai, &QObject::destroyed, previa, &QObject::deleteLater);
     previa->show();
     previa->raise();
     previa->activateWindow();
