@@ -93,6 +93,23 @@ QList<QStringList> textosDaBanda(const Relatorio &r, TipoBanda tipo)
     return todos;
 }
 
+struct Execucao
+{
+    int codigo;
+    QString saida, erro;
+};
+
+Execucao admin(const QStringList &args)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("TREVALIA_ADMIN"), args);
+    if (!p.waitForFinished(120000))
+        return {-1, {}, QStringLiteral("não terminou")};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
 } // namespace
 
 class TstSaidas : public QObject
@@ -395,6 +412,75 @@ private Q_SLOTS:
         QCOMPARE(previa->paginasDesenhadas(), 2);
         QCOMPARE(previa->pagina(), previa->paginas() - 1);
         previa->close();
+    }
+
+    // The report without a window: the same movements, or one clear line and a failure.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("opcoes");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensagem"); // on standard error, or in the PDF on success
+        QTest::newRow("the month")
+            << QStringList{"--de", "01/05/2024", "--ate", "31/05/2024"} << 0 << "114,00";
+        QTest::newRow("one customer")
+            << QStringList{"--de", "01/05/2024", "--ate", "31/05/2024", "--cliente", "502"} << 0
+            << "36,00";
+        QTest::newRow("bad date") << QStringList{"--de", "31/02/2024", "--ate", "31/05/2024"} << 1
+                                  << "data inválida em --de: '31/02/2024'";
+        QTest::newRow("period backwards")
+            << QStringList{"--de", "31/05/2024", "--ate", "01/05/2024"} << 1 << "antes de começar";
+        QTest::newRow("unknown customer")
+            << QStringList{"--de", "01/05/2024", "--ate", "31/05/2024", "--cliente", "999"} << 1
+            << "cliente 999 não encontrado.";
+        QTest::newRow("unknown product")
+            << QStringList{"--de", "01/05/2024", "--ate", "31/05/2024", "--produto", "77"} << 1
+            << "produto 77 não encontrado.";
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, opcoes);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensagem);
+        if (qEnvironmentVariableIsEmpty("TREVALIA_ADMIN"))
+            QSKIP("run through ctest, which names trevalia-admin");
+        const QString pdf = m_dir.filePath(QStringLiteral("linha.pdf"));
+        QFile::remove(pdf);
+        const Execucao e = admin(QStringList{QStringLiteral("relatorio-saidas"), m_loja} + opcoes +
+                                 QStringList{QStringLiteral("--pdf"), pdf});
+        QCOMPARE(e.codigo, codigo);
+        if (codigo != 0) {
+            QCOMPARE(e.erro.trimmed().count(QLatin1Char('\n')), 0);
+            QVERIFY2(e.erro.contains(mensagem), qPrintable(e.erro));
+            QVERIFY(!QFile::exists(pdf));
+            return;
+        }
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished();
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(texto.contains(mensagem), qPrintable(texto));
+    }
+
+    void storeItCannotOpen()
+    {
+        if (qEnvironmentVariableIsEmpty("TREVALIA_ADMIN"))
+            QSKIP("run through ctest, which names trevalia-admin");
+        for (const QString &loja :
+             {m_dir.filePath(QStringLiteral("nao-existe.db")), m_dir.path()}) {
+            const Execucao e =
+                admin({QStringLiteral("relatorio-saidas"), loja, QStringLiteral("--de"),
+                       QStringLiteral("01/05/2024"), QStringLiteral("--ate"),
+                       QStringLiteral("31/05/2024"), QStringLiteral("--pdf"),
+                       m_dir.filePath(QStringLiteral("x.pdf"))});
+            QCOMPARE(e.codigo, 1);
+            QVERIFY2(
+                e.erro.startsWith(QStringLiteral("trevalia-admin: não foi possível abrir a loja")),
+                qPrintable(e.erro));
+        }
     }
 
     // The PDF: Letter pages, the company and the title on page 1, the totals on the last.

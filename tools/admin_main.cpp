@@ -3,6 +3,7 @@
 #include "common/Cifras.h"
 #include "data/Schema.h"
 #include "tools/store/Loja.h"
+#include "tools/store/RelatorioSaidas.h"
 #include "workstation/ProcedureConsulta.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,11 @@ Comandos:
                "Provider=SQLOLEDB.1;Password=x;User ID=sa;Initial Catalog=Loja;Data Source=srv"
   le-conexao PASTA
       Mostra a string de conexão decifrada de PASTA/ConfSQL.ini.
+  relatorio-saidas LOJA --de DD/MM/AAAA --ate DD/MM/AAAA [--cliente CODIGO]
+                   [--produto CODIGO] --pdf ARQUIVO
+      Grava em PDF o relatório de saídas do período (o mesmo da janela "Consulta
+      saídas"), de um cliente e de um produto quando dados. LOJA é o arquivo da loja
+      ou uma pasta com o ConfSQL.ini. Períodos longos mostram o andamento.
   ajuda
       Mostra este texto.
 )";
@@ -168,6 +174,8 @@ int executa(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && qstrcmp(argv[1], "relatorio-saidas") == 0)
+        return trevalia::loja::comandoRelatorioSaidas(argc, argv);
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
