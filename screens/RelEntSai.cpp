@@ -23,7 +23,8 @@ TFrmRelEntSai::Apresentacao &apresentacaoAtual()
 // number is not it.
 const char *const kColunas =
     "Select L.dsLancamento AS dsLancamento,L.dtEmissao AS dtEmissao,L.dsCFOP,"
-    "L.dsStatus AS dsStatus,L.dsLancamento_1,L.cdPessoa AS cdCliente,C.nmPessoa AS nmPessoa,I.cdProduto,I.nrQtd,I.vlUnitario,I.vlunitario_Bruto,"
+    "L.dsStatus AS dsStatus,L.dsLancamento_1,L.cdPessoa AS cdCliente,C.nmPessoa AS "
+    "nmPessoa,I.cdProduto,I.nrQtd,I.vlUnitario,I.vlunitario_Bruto,"
     "P.nmProduto,P.dsReferencia,"
     "(Select S.nmPessoa From Pessoa AS S WITH (NOLOCK) Where S.cdPessoa = L.cdComissao) "
     "AS nmVendedor,"
@@ -108,12 +109,73 @@ TFrmRelEntSai::TFrmRelEntSai(data::Connection &conexao, QObject *owner)
     QRLblEmpresa = q.asString(QStringLiteral("nmEmpresa"));
 }
 
+QVariant DadosSaidas::valor(int linha, const QString &campo) const
+{
+    const ItemSaida &i = itens.at(linha);
+    const MovimentoSaida &m = movimentos.at(i.movimento);
+    // The fields of a detail line first: they are read most.
+    if (campo == QLatin1String("nrQtd"))
+        return i.nrQtd;
+    if (campo == QLatin1String("vlUnitario"))
+        return i.vlUnitario;
+    if (campo == QLatin1String("vlUnitario_Bruto"))
+        return i.vlUnitario_Bruto;
+    if (campo == QLatin1String("dsLancamento"))
+        return m.dsLancamento;
+    if (campo == QLatin1String("dsStatus"))
+        return m.dsStatus;
+    if (campo == QLatin1String("cdCliente"))
+        return m.cdCliente;
+    if (campo == QLatin1String("cdProduto"))
+        return i.cdProduto;
+    if (campo == QLatin1String("nmProduto"))
+        return produtos.value(i.cdProduto).first;
+    if (campo == QLatin1String("dsReferencia"))
+        return produtos.value(i.cdProduto).second;
+    if (campo == QLatin1String("dsLancamento_1"))
+        return i.dsLancamento_1;
+    if (campo == QLatin1String("nmPessoa"))
+        return m.nmPessoa;
+    if (campo == QLatin1String("dtEmissao"))
+        return m.dtEmissao;
+    if (campo == QLatin1String("dsCFOP"))
+        return m.dsCFOP;
+    if (campo == QLatin1String("vendedor"))
+        return m.vendedor;
+    if (campo == QLatin1String("dtVenda"))
+        return m.dtVenda;
+    if (campo == QLatin1String("tipo"))
+        return m.tipo;
+    return QVariant();
+}
+
+QStringList DadosSaidas::campos() const
+{
+    return {QStringLiteral("nrQtd"),
+            QStringLiteral("vlUnitario"),
+            QStringLiteral("vlUnitario_Bruto"),
+            QStringLiteral("dsLancamento"),
+            QStringLiteral("dsStatus"),
+            QStringLiteral("cdCliente"),
+            QStringLiteral("cdProduto"),
+            QStringLiteral("nmProduto"),
+            QStringLiteral("dsReferencia"),
+            QStringLiteral("dsLancamento_1"),
+            QStringLiteral("nmPessoa"),
+            QStringLiteral("dtEmissao"),
+            QStringLiteral("dsCFOP"),
+            QStringLiteral("vendedor"),
+            QStringLiteral("dtVenda"),
+            QStringLiteral("tipo")};
+}
+
 void TFrmRelEntSai::carrega(const FiltroSaidas &filtro)
 {
     Conta_Lancamentos = 0;
     vTotalNota = vTotalPEdido = vTotalD = vTotalGE = vTotalGS = vTotalSuc = 0;
     vQtdTotal = vTotalBruto = vTotalLiquido = 0;
-    registros.clear();
+    auto novos = std::make_shared<DadosSaidas>();
+    dados = novos;
 
     const bool porProduto = filtro.cdProduto > 0;
     const bool porCliente = filtro.cdCliente > 0;
@@ -146,58 +208,45 @@ void TFrmRelEntSai::carrega(const FiltroSaidas &filtro)
               cNmProduto = col("nmProduto"), cRef = col("dsReferencia"),
               cVendedor = col("nmVendedor"), cVenda = col("dtVenda");
     const int n = d.rowCount();
-    registros.reserve(n);
-
-    static const QString kLanc = QStringLiteral("dsLancamento"),
-                         kStatus = QStringLiteral("dsStatus"),
-                         kCliente = QStringLiteral("cdCliente"),
-                         kLanc1 = QStringLiteral("dsLancamento_1"),
-                         kProduto = QStringLiteral("cdProduto"),
-                         kRef = QStringLiteral("dsReferencia"),
-                         kNmProduto = QStringLiteral("nmProduto"), kQtd = QStringLiteral("nrQtd"),
-                         kUnit = QStringLiteral("vlUnitario"),
-                         kBruto = QStringLiteral("vlUnitario_Bruto");
-    QString anteriorLanc, anteriorStatus;
-    qint64 anteriorCliente = -1;
+    novos->itens.reserve(n);
+    const auto texto = [&d](int linha, int coluna) {
+        return data::Dataset::toText(d.cell(linha, coluna));
+    };
     for (int i = 0; i < n; ++i) {
-        const QString lanc = data::Dataset::toText(d.cell(i, cLanc));
-        const QString status = data::Dataset::toText(d.cell(i, cStatus));
+        const QString lanc = texto(i, cLanc);
+        const QString status = texto(i, cStatus);
         const qint64 cliente = data::Dataset::toInteger(d.cell(i, cCliente));
-        const double qtd = data::Dataset::toFloat(d.cell(i, cQtd));
-        const double unit = data::Dataset::toFloat(d.cell(i, cUnit));
-        const double bruto = data::Dataset::toFloat(d.cell(i, cBruto));
-        rel::Registro r;
-        r.insert(kLanc, lanc);
-        r.insert(kStatus, status);
-        r.insert(kCliente, cliente);
-        r.insert(kLanc1, data::Dataset::toText(d.cell(i, cLanc1)));
-        r.insert(kProduto, data::Dataset::toInteger(d.cell(i, cProduto)));
-        r.insert(kRef, data::Dataset::toText(d.cell(i, cRef)));
-        r.insert(kNmProduto, data::Dataset::toText(d.cell(i, cNmProduto)));
-        r.insert(kQtd, qtd);
-        r.insert(kUnit, unit);
-        r.insert(kBruto, bruto);
-        const QString cfop = data::Dataset::toText(d.cell(i, cCfop));
-        if (i == 0 || lanc != anteriorLanc || status != anteriorStatus ||
-            cliente != anteriorCliente) {
-            ++Conta_Lancamentos;
-            r.insert(QStringLiteral("nmPessoa"), data::Dataset::toText(d.cell(i, cNome)));
-            r.insert(QStringLiteral("dtEmissao"), comoData(d.cell(i, cEmissao)));
-            r.insert(QStringLiteral("dsCFOP"), cfop);
-            r.insert(QStringLiteral("vendedor"),
-                     QStringLiteral("Vendedor -> ") + data::Dataset::toText(d.cell(i, cVendedor)));
+        if (novos->movimentos.isEmpty() || novos->movimentos.last().dsLancamento != lanc ||
+            novos->movimentos.last().dsStatus != status ||
+            novos->movimentos.last().cdCliente != cliente) {
+            MovimentoSaida m;
+            m.dsLancamento = lanc;
+            m.dsStatus = status;
+            m.cdCliente = cliente;
+            m.nmPessoa = texto(i, cNome);
+            m.dtEmissao = comoData(d.cell(i, cEmissao));
+            m.dsCFOP = texto(i, cCfop);
+            m.vendedor = QStringLiteral("Vendedor -> ") + texto(i, cVendedor);
             // No referred sale: the field is empty, never an earlier movement's date.
-            r.insert(QStringLiteral("dtVenda"), comoData(d.cell(i, cVenda)));
-            r.insert(QStringLiteral("tipo"), rotuloTipoSaida(status, cfop));
-            anteriorLanc = lanc;
-            anteriorStatus = status;
-            anteriorCliente = cliente;
+            m.dtVenda = comoData(d.cell(i, cVenda));
+            m.tipo = rotuloTipoSaida(status, m.dsCFOP);
+            novos->movimentos.append(std::move(m));
         }
-        registros.append(std::move(r));
+        ItemSaida item;
+        item.movimento = int(novos->movimentos.size()) - 1;
+        item.dsLancamento_1 = texto(i, cLanc1);
+        item.cdProduto = data::Dataset::toInteger(d.cell(i, cProduto));
+        item.nrQtd = data::Dataset::toFloat(d.cell(i, cQtd));
+        item.vlUnitario = data::Dataset::toFloat(d.cell(i, cUnit));
+        item.vlUnitario_Bruto = data::Dataset::toFloat(d.cell(i, cBruto));
+        if (!novos->produtos.contains(item.cdProduto))
+            novos->produtos.insert(item.cdProduto, {texto(i, cNmProduto), texto(i, cRef)});
+        novos->itens.append(std::move(item));
 
-        const double liquido = qtd * unit;
-        vQtdTotal += qtd;
-        vTotalBruto += qtd * bruto;
+        const ItemSaida &it = novos->itens.last();
+        const double liquido = it.nrQtd * it.vlUnitario;
+        vQtdTotal += it.nrQtd;
+        vTotalBruto += it.nrQtd * it.vlUnitario_Bruto;
         vTotalLiquido += liquido;
         // Per-kind totals go by the movement's letter, whatever its printed label.
         if (status == QLatin1String("E") || status == QLatin1String("X"))
@@ -213,6 +262,7 @@ void TFrmRelEntSai::carrega(const FiltroSaidas &filtro)
         else if (status == QLatin1String("H"))
             vTotalSuc += liquido;
     }
+    Conta_Lancamentos = int(novos->movimentos.size());
 }
 
 rel::Relatorio TFrmRelEntSai::relatorio() const
@@ -297,11 +347,11 @@ rel::Relatorio TFrmRelEntSai::relatorio() const
 
     const auto somaProduto = [](const char *valor) {
         const QString campoValor = QLatin1String(valor);
-        return [campoValor](const QList<Registro> &regs, int primeiro, int fim) {
+        return [campoValor](const Relatorio &rel, int primeiro, int fim) {
             double total = 0;
             for (int i = primeiro; i < fim; ++i)
-                total += regs.at(i).value(QStringLiteral("nrQtd")).toDouble() *
-                         regs.at(i).value(campoValor).toDouble();
+                total += rel.valor(i, QStringLiteral("nrQtd")).toDouble() *
+                         rel.valor(i, campoValor).toDouble();
             return QVariant(total);
         };
     };
@@ -309,7 +359,7 @@ rel::Relatorio TFrmRelEntSai::relatorio() const
     f << texto({58, 0, 50, 4.5}, QStringLiteral("Des e Totais parciais -->"), esq, 7, true)
       << agregado(
              {108, 0, 26, 4.5},
-             [somaProduto](const QList<Registro> &regs, int primeiro, int fim) {
+             [somaProduto](const Relatorio &regs, int primeiro, int fim) {
                  const double liquido = somaProduto("vlUnitario")(regs, primeiro, fim).toDouble();
                  const double bruto =
                      somaProduto("vlUnitario_Bruto")(regs, primeiro, fim).toDouble();
@@ -353,7 +403,7 @@ rel::Relatorio TFrmRelEntSai::relatorio() const
 
     r.camposGrupo = {QStringLiteral("dsLancamento"), QStringLiteral("dsStatus"),
                      QStringLiteral("cdCliente")};
-    r.registros = registros;
+    r.fonte = dados;
     return r;
 }
 

@@ -3,9 +3,11 @@
 #include "screens/RelModelo.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace data {
 class Connection;
@@ -36,6 +38,33 @@ QString rotuloTipoSaida(const QString &status, const QString &cfop);
 // zero (there is no discount to show).
 double descontoMovimento(double liquido, double bruto);
 
+// The report's rows, compact: a year of a large store is a few hundred thousand item lines.
+// Each item line points at its movement; product names are kept once per product.
+struct MovimentoSaida
+{
+    QString dsLancamento, dsStatus, nmPessoa, dsCFOP, vendedor, tipo;
+    qint64 cdCliente = 0;
+    QDate dtEmissao, dtVenda;
+};
+struct ItemSaida
+{
+    int movimento = 0; // index in DadosSaidas::movimentos
+    QString dsLancamento_1;
+    qint64 cdProduto = 0;
+    double nrQtd = 0, vlUnitario = 0, vlUnitario_Bruto = 0;
+};
+class DadosSaidas : public rel::FonteDados
+{
+public:
+    QList<MovimentoSaida> movimentos;
+    QList<ItemSaida> itens;
+    QHash<qint64, std::pair<QString, QString>> produtos; // code -> name, reference
+
+    int linhas() const override { return int(itens.size()); }
+    QVariant valor(int linha, const QString &campo) const override;
+    QStringList campos() const override;
+};
+
 // The outgoing movements report ("Relatório do Movimento "): one group per movement, its
 // items, a discount footer per movement, the report totals and the totals per kind.
 class TFrmRelEntSai : public QObject
@@ -60,9 +89,8 @@ public:
     int Conta_Lancamentos = 0;
     double vTotalNota = 0, vTotalPEdido = 0, vTotalD = 0, vTotalGE = 0, vTotalGS = 0, vTotalSuc = 0;
     double vQtdTotal = 0, vTotalBruto = 0, vTotalLiquido = 0;
-    // One record per item row; the movement's own fields (person, dates, CFOP, seller, kind)
-    // are kept in the first record of its group only.
-    QList<rel::Registro> registros;
+    // Made once by carrega and shared, unchanged, by every report made from it.
+    std::shared_ptr<const DadosSaidas> dados = std::make_shared<DadosSaidas>();
 
 private:
     data::Connection &m_conexao;

@@ -73,7 +73,7 @@ std::pair<int, int> escopo(const Relatorio &r, const BandaColocada &b)
 {
     if (b.primeiro >= 0 && b.fim >= b.primeiro)
         return {b.primeiro, b.fim};
-    return {0, int(r.registros.size())};
+    return {0, r.linhas()};
 }
 
 Qt::Alignment alinhamentoQt(Alinhamento a)
@@ -141,7 +141,7 @@ Elemento expressao(const QRectF &area, std::function<QVariant(const Registro &)>
     return e;
 }
 
-Elemento agregado(const QRectF &area, std::function<QVariant(const QList<Registro> &, int, int)> fn,
+Elemento agregado(const QRectF &area, std::function<QVariant(const Relatorio &, int, int)> fn,
                   const QString &mascara, Alinhamento alinhamento, double pontos)
 {
     Elemento e = elemento(Elemento::Tipo::Agregado, area, alinhamento, pontos);
@@ -198,14 +198,22 @@ const Banda &Relatorio::banda(TipoBanda tipo) const
 
 bool Relatorio::mesmoGrupo(int a, int b) const
 {
-    const Registro &ra = registros.at(a);
-    const Registro &rb = registros.at(b);
-    if (!campoGrupo.isEmpty() && ra.value(campoGrupo) != rb.value(campoGrupo))
+    if (!campoGrupo.isEmpty() && valor(a, campoGrupo) != valor(b, campoGrupo))
         return false;
     for (const QString &c : camposGrupo)
-        if (ra.value(c) != rb.value(c))
+        if (valor(a, c) != valor(b, c))
             return false;
     return true;
+}
+
+Registro Relatorio::registro(int linha) const
+{
+    if (!fonte)
+        return registros.at(linha);
+    Registro r;
+    for (const QString &c : fonte->campos())
+        r.insert(c, fonte->valor(linha, c));
+    return r;
 }
 
 QList<Pagina> paginacao(const Relatorio &r)
@@ -248,7 +256,7 @@ QList<Pagina> paginacao(const Relatorio &r)
     };
 
     abrePagina();
-    const int n = int(r.registros.size());
+    const int n = r.linhas();
     const bool agrupa = r.agrupa();
     int inicioGrupo = 0;
     for (int i = 0; i < n; ++i) {
@@ -273,27 +281,27 @@ QList<Pagina> paginacao(const Relatorio &r)
 QString textoDoElemento(const Elemento &e, const Relatorio &r, const BandaColocada &b, int numero)
 {
     const auto [primeiro, fim] = escopo(r, b);
-    const Registro vazio;
-    const Registro &registro =
-        b.tipo == TipoBanda::Detalhe || b.tipo == TipoBanda::CabecalhoGrupo ||
-                b.tipo == TipoBanda::RodapeGrupo
-            ? (primeiro < r.registros.size() && primeiro >= 0 ? r.registros.at(primeiro) : vazio)
-            : vazio;
+    // A detail and the group bands speak for their (first) row; the others for none.
+    const bool temLinha = (b.tipo == TipoBanda::Detalhe || b.tipo == TipoBanda::CabecalhoGrupo ||
+                           b.tipo == TipoBanda::RodapeGrupo) &&
+                          primeiro >= 0 && primeiro < r.linhas();
     switch (e.tipo) {
     case Elemento::Tipo::Texto:
         return e.texto;
     case Elemento::Tipo::Campo:
-        return formata(registro.value(e.campo), e.mascara);
+        return temLinha ? formata(r.valor(primeiro, e.campo), e.mascara) : QString();
     case Elemento::Tipo::Expressao:
-        return e.expressao ? formata(e.expressao(registro), e.mascara) : QString();
+        return e.expressao
+                   ? formata(e.expressao(temLinha ? r.registro(primeiro) : Registro()), e.mascara)
+                   : QString();
     case Elemento::Tipo::Soma: {
         double total = 0;
         for (int i = primeiro; i < fim; ++i)
-            total += comoNumero(r.registros.at(i).value(e.campo));
+            total += comoNumero(r.valor(i, e.campo));
         return formata(total, e.mascara);
     }
     case Elemento::Tipo::Agregado:
-        return e.agregado ? formata(e.agregado(r.registros, primeiro, fim), e.mascara) : QString();
+        return e.agregado ? formata(e.agregado(r, primeiro, fim), e.mascara) : QString();
     case Elemento::Tipo::Contagem:
         return QString::number(fim - primeiro);
     case Elemento::Tipo::Pagina:

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 class QPainter;
 class QPrinter;
@@ -19,6 +20,21 @@ namespace trevalia::rel {
 // placed relative to the band's top-left corner inside the page margins.
 
 using Registro = QVariantMap; // one row of the report's data, by field name
+
+// Rows read through an interface rather than held as records: a large report keeps its rows
+// compact and gives a field's value when a band asks for it. Read-only once the report is made,
+// so copies of the report share it.
+class FonteDados
+{
+public:
+    virtual ~FonteDados() = default;
+    virtual int linhas() const = 0;
+    virtual QVariant valor(int linha, const QString &campo) const = 0;
+    // The fields a row has, for expressions that take the row as a record.
+    virtual QStringList campos() const = 0;
+};
+
+struct Relatorio;
 
 enum class Alinhamento { Esquerda, Centro, Direita };
 
@@ -39,8 +55,8 @@ struct Elemento
     QString texto;
     QString campo;
     std::function<QVariant(const Registro &)> expressao;
-    // Records of the scope as [primeiro, fim) of the report's list.
-    std::function<QVariant(const QList<Registro> &, int primeiro, int fim)> agregado;
+    // Rows of the scope as [primeiro, fim) of the report's rows (Relatorio::valor).
+    std::function<QVariant(const Relatorio &, int primeiro, int fim)> agregado;
     QString mascara; // number pattern, e.g. "0.00"; dates always print as dd/mm/yyyy
     Alinhamento alinhamento = Alinhamento::Esquerda;
     double pontos = 9;
@@ -59,7 +75,7 @@ Elemento expressao(const QRectF &area, std::function<QVariant(const Registro &)>
                    Alinhamento alinhamento = Alinhamento::Esquerda, double pontos = 9);
 Elemento soma(const QRectF &area, const QString &campo, const QString &mascara,
               Alinhamento alinhamento = Alinhamento::Direita, double pontos = 9);
-Elemento agregado(const QRectF &area, std::function<QVariant(const QList<Registro> &, int, int)> fn,
+Elemento agregado(const QRectF &area, std::function<QVariant(const Relatorio &, int, int)> fn,
                   const QString &mascara = QString(),
                   Alinhamento alinhamento = Alinhamento::Direita, double pontos = 9);
 Elemento regua(double x, double y, double largura, double espessura = 0.2);
@@ -100,8 +116,16 @@ struct Relatorio
     QString campoGrupo;
     QStringList camposGrupo;
     QList<Registro> registros;
+    // When set, the rows come from here and registros is not read.
+    std::shared_ptr<const FonteDados> fonte;
 
     const Banda &banda(TipoBanda tipo) const;
+    int linhas() const { return fonte ? fonte->linhas() : int(registros.size()); }
+    QVariant valor(int linha, const QString &campo) const
+    {
+        return fonte ? fonte->valor(linha, campo) : registros.at(linha).value(campo);
+    }
+    Registro registro(int linha) const;
     bool agrupa() const { return !campoGrupo.isEmpty() || !camposGrupo.isEmpty(); }
     bool mesmoGrupo(int a, int b) const; // records a and b, by index
 };

@@ -68,11 +68,8 @@ int contaComandos(unsigned, void *contador, void *, void *)
 QStringList grupos(const TFrmRelEntSai &r)
 {
     QStringList g;
-    for (const Registro &reg : r.registros)
-        if (reg.contains(QStringLiteral("tipo")))
-            g << reg.value(QStringLiteral("dsLancamento")).toString() +
-                     reg.value(QStringLiteral("dsStatus")).toString() + QLatin1Char('/') +
-                     reg.value(QStringLiteral("cdCliente")).toString();
+    for (const MovimentoSaida &m : r.dados->movimentos)
+        g << m.dsLancamento + m.dsStatus + QLatin1Char('/') + QString::number(m.cdCliente);
     return g;
 }
 
@@ -398,11 +395,12 @@ private Q_SLOTS:
     {
         TFrmRelEntSai r(*m_conexao);
         r.carrega({QDate(2024, 5, 1), QDate(2024, 5, 31), 0, 0});
-        Relatorio rel = r.relatorio();
         // Repeat the rows until the report spans several pages.
-        const QList<Registro> uma = rel.registros;
+        auto muitos = std::make_shared<DadosSaidas>(*r.dados);
         for (int i = 0; i < 12; ++i)
-            rel.registros << uma;
+            muitos->itens << r.dados->itens;
+        r.dados = muitos;
+        const Relatorio rel = r.relatorio();
         auto *previa = new TVisualizaRelatorio(rel);
         QVERIFY(previa->paginas() > 3);
         QCOMPARE(previa->paginasDesenhadas(), 0);
