@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -31,26 +32,39 @@ QTextStream out(stdout);
 
 struct Medida
 {
-    double mediana, maximo;
+    double mediana, maximo, cpu; // wall-clock median and maximum; processor time median
 };
 
+double msDeCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The processor time is shown beside the wall clock: on a machine shared with other work the
+// wall clock measures the others as well.
 Medida mede(int rodadas, const std::function<void(int)> &passo)
 {
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     for (int i = 0; i < rodadas; ++i) {
         QElapsedTimer t;
         t.start();
+        const double c0 = msDeCpu();
         passo(i);
+        cpu.push_back(msDeCpu() - c0);
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    std::sort(cpu.begin(), cpu.end());
+    return {ms[ms.size() / 2], ms.back(), cpu[cpu.size() / 2]};
 }
 
 void mostra(const QString &nome, const Medida &m, const QString &extra = QString())
 {
-    out << nome.leftJustified(52) << " mediana " << QString::number(m.mediana, 'f', 2)
-        << " ms, máximo " << QString::number(m.maximo, 'f', 2) << " ms" << extra << "\n";
+    out << nome.leftJustified(44) << " mediana " << QString::number(m.mediana, 'f', 2)
+        << " ms, máximo " << QString::number(m.maximo, 'f', 2) << " ms, cpu "
+        << QString::number(m.cpu, 'f', 2) << " ms" << extra << "\n";
     out.flush();
 }
 
