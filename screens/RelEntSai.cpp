@@ -308,7 +308,7 @@ rel::Relatorio TFrmRelEntSai::relatorio() const
         {"Tot_Líquido", 184, 17.5, largura - 184, true},
     };
     for (const Titulo &t : titulos)
-        c << texto({t.x, t.y, t.w, 4.5}, QString::fromUtf8(t.texto), t.direita ? dir : esq, 8,
+        c << texto({t.x, t.y, t.w, 4.5}, QString::fromUtf8(t.texto), t.direita ? dir : esq, 7,
                    true);
     c << regua(0, 22.5, largura);
     r.cabecalhoPagina.altura = 23.5;
