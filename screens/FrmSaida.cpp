@@ -182,8 +182,10 @@ void TFrmRelSaida::montaTela()
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->setVisible(false);
     DBGrid1->setFocusPolicy(Qt::ClickFocus);
+    DBGrid1->setWordWrap(false);
     m_modelo = new ModeloSaidas(this);
     DBGrid1->setModel(m_modelo);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     LblListados = new QLabel(QStringLiteral("Listados--> 0"), this);
     LblListados->setObjectName(QStringLiteral("LblListados"));
 

@@ -44,7 +44,8 @@ LinhasCusto calculaCusto(const QVariant &vlCompra, const QVariant &nrIpi, const 
 
 TFrmConsultaProduto::TFrmConsultaProduto(data::Connection &conexao, const LinhaProduto &p,
                                          QWidget *principal)
-    : QWidget(principal, Qt::Tool | Qt::WindowCloseButtonHint)
+    : QWidget(principal,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FrmConsultaProduto"));
     setAttribute(Qt::WA_DeleteOnClose);
