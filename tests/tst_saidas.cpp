@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <cmath>
 #include <sqlite3.h>
@@ -482,28 +483,47 @@ private Q_SLOTS:
     }
 
     // The PDF: Letter pages, the company and the title on page 1, the totals on the last.
+    // The PDF: one Letter page per laid-out page (the rows repeated to fill several), the
+    // company, the title and the first movement on page 1, the totals on the last page only.
     void pdf()
     {
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        if (pdftotext.isEmpty() || pdfinfo.isEmpty())
+            QSKIP("pdftotext and pdfinfo (poppler-utils) are not installed");
         TFrmRelEntSai r(*m_conexao);
         r.carrega({QDate(2024, 5, 1), QDate(2024, 5, 31), 0, 0});
+        auto muitos = std::make_shared<DadosSaidas>(*r.dados);
+        for (int i = 0; i < 12; ++i)
+            muitos->itens << r.dados->itens;
+        r.dados = muitos;
+        const Relatorio rel = r.relatorio();
+        const int paginas = int(paginacao(rel).size());
+        QVERIFY(paginas > 1);
         const QString arquivo = m_dir.filePath(QStringLiteral("saidas.pdf"));
-        QVERIFY(salvaPdf(r.relatorio(), arquivo));
-        const auto texto = [&](int pagina) {
+        QVERIFY(salvaPdf(rel, arquivo));
+        const auto roda = [](const QString &programa, const QStringList &args) {
             QProcess p;
-            p.start(pdftotext, {QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
-                                QString::number(pagina), QStringLiteral("-layout"), arquivo,
-                                QStringLiteral("-")});
+            p.start(programa, args);
             p.waitForFinished();
             return QString::fromUtf8(p.readAllStandardOutput());
         };
+        const QString info = roda(pdfinfo, {arquivo});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(paginas))),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("612 x 792 pts")), qPrintable(info)); // Letter
+        const auto texto = [&](int pagina) {
+            return roda(pdftotext, {QStringLiteral("-f"), QString::number(pagina),
+                                    QStringLiteral("-l"), QString::number(pagina),
+                                    QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+        };
         const QString primeira = texto(1);
-        QVERIFY2(primeira.contains(QStringLiteral("Saídas")), qPrintable(primeira));
-        QVERIFY(primeira.contains(QStringLiteral("BRUNO COSTA")));
+        QVERIFY2(primeira.contains(QStringLiteral("LOJA")), qPrintable(primeira));
+        QVERIFY(primeira.contains(QStringLiteral("Saídas")));
+        QVERIFY(primeira.contains(QStringLiteral("ANA LIMA")));
         QVERIFY(primeira.contains(QStringLiteral("Des e Totais parciais -->")));
-        QVERIFY(primeira.contains(QStringLiteral("114,00")));
+        QVERIFY(!primeira.contains(QStringLiteral("Totalizações")));
+        QVERIFY(texto(paginas).contains(QStringLiteral("Totalizações")));
     }
 };
 
