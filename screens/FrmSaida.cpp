@@ -198,6 +198,15 @@ void TFrmRelSaida::montaTela()
     CbxCliente->setEditable(true);
     CbxCliente->setInsertPolicy(QComboBox::NoInsert);
     CbxCliente->setMinimumWidth(320);
+    // Names are kept in upper case; what is typed is shown so.
+    connect(CbxCliente->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (t != t.toUpper()) {
+            QLineEdit *e = CbxCliente->lineEdit();
+            const int pos = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(pos);
+        }
+    });
     DTinicial = new QDateEdit(QDate::currentDate(), this);
     DTinicial->setObjectName(QStringLiteral("DTinicial"));
     DTinicial->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
