@@ -59,8 +59,11 @@ QString formata(const QVariant &v, const QString &mascara)
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-    if (numerico(v))
+    if (numerico(v)) {
+        if (!std::isfinite(v.toDouble()))
+            return QString();
         return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    }
     return v.toString();
 }
 
@@ -70,7 +73,7 @@ std::pair<int, int> escopo(const Relatorio &r, const BandaColocada &b)
 {
     if (b.primeiro >= 0 && b.fim >= b.primeiro)
         return {b.primeiro, b.fim};
-    return {0, int(r.registros.size())};
+    return {0, r.linhas()};
 }
 
 Qt::Alignment alinhamentoQt(Alinhamento a)
@@ -86,7 +89,8 @@ Qt::Alignment alinhamentoQt(Alinhamento a)
     return Qt::AlignLeft;
 }
 
-void desenhaTudo(const Relatorio &relatorio, QPagedPaintDevice &dispositivo)
+void desenhaTudo(const Relatorio &relatorio, QPagedPaintDevice &dispositivo,
+                 const std::function<void(int, int)> &progresso = {})
 {
     const QList<Pagina> paginas = paginacao(relatorio);
     QPainter painter(&dispositivo);
@@ -94,6 +98,8 @@ void desenhaTudo(const Relatorio &relatorio, QPagedPaintDevice &dispositivo)
         if (i > 0)
             dispositivo.newPage();
         desenhaPagina(painter, relatorio, paginas, i);
+        if (progresso)
+            progresso(i + 1, int(paginas.size()));
     }
     painter.end();
 }
@@ -131,6 +137,15 @@ Elemento expressao(const QRectF &area, std::function<QVariant(const Registro &)>
 {
     Elemento e = elemento(Elemento::Tipo::Expressao, area, alinhamento, pontos);
     e.expressao = std::move(fn);
+    e.mascara = mascara;
+    return e;
+}
+
+Elemento agregado(const QRectF &area, std::function<QVariant(const Relatorio &, int, int)> fn,
+                  const QString &mascara, Alinhamento alinhamento, double pontos)
+{
+    Elemento e = elemento(Elemento::Tipo::Agregado, area, alinhamento, pontos);
+    e.agregado = std::move(fn);
     e.mascara = mascara;
     return e;
 }
@@ -181,6 +196,26 @@ const Banda &Relatorio::banda(TipoBanda tipo) const
     return rodapePagina;
 }
 
+bool Relatorio::mesmoGrupo(int a, int b) const
+{
+    if (!campoGrupo.isEmpty() && valor(a, campoGrupo) != valor(b, campoGrupo))
+        return false;
+    for (const QString &c : camposGrupo)
+        if (valor(a, c) != valor(b, c))
+            return false;
+    return true;
+}
+
+Registro Relatorio::registro(int linha) const
+{
+    if (!fonte)
+        return registros.at(linha);
+    Registro r;
+    for (const QString &c : fonte->campos())
+        r.insert(c, fonte->valor(linha, c));
+    return r;
+}
+
 QList<Pagina> paginacao(const Relatorio &r)
 {
     QList<Pagina> paginas;
@@ -221,24 +256,22 @@ QList<Pagina> paginacao(const Relatorio &r)
     };
 
     abrePagina();
-    const int n = int(r.registros.size());
+    const int n = r.linhas();
+    const bool agrupa = r.agrupa();
     int inicioGrupo = 0;
     for (int i = 0; i < n; ++i) {
-        const bool agrupa = !r.campoGrupo.isEmpty();
-        if (agrupa && (i == 0 || r.registros.at(i).value(r.campoGrupo) !=
-                                     r.registros.at(i - 1).value(r.campoGrupo))) {
+        if (agrupa && (i == 0 || !r.mesmoGrupo(i, i - 1))) {
             if (i > 0)
                 coloca(TipoBanda::RodapeGrupo, inicioGrupo, i);
             inicioGrupo = i;
             int fim = i + 1;
-            while (fim < n &&
-                   r.registros.at(fim).value(r.campoGrupo) == r.registros.at(i).value(r.campoGrupo))
+            while (fim < n && r.mesmoGrupo(fim, i))
                 ++fim;
             coloca(TipoBanda::CabecalhoGrupo, i, fim);
         }
         coloca(TipoBanda::Detalhe, i, i + 1);
     }
-    if (!r.campoGrupo.isEmpty() && n > 0)
+    if (agrupa && n > 0)
         coloca(TipoBanda::RodapeGrupo, inicioGrupo, n);
     coloca(TipoBanda::Resumo, 0, n);
     fechaPagina();
@@ -248,25 +281,27 @@ QList<Pagina> paginacao(const Relatorio &r)
 QString textoDoElemento(const Elemento &e, const Relatorio &r, const BandaColocada &b, int numero)
 {
     const auto [primeiro, fim] = escopo(r, b);
-    const Registro vazio;
-    const Registro &registro =
-        b.tipo == TipoBanda::Detalhe || b.tipo == TipoBanda::CabecalhoGrupo ||
-                b.tipo == TipoBanda::RodapeGrupo
-            ? (primeiro < r.registros.size() && primeiro >= 0 ? r.registros.at(primeiro) : vazio)
-            : vazio;
+    // A detail and the group bands speak for their (first) row; the others for none.
+    const bool temLinha = (b.tipo == TipoBanda::Detalhe || b.tipo == TipoBanda::CabecalhoGrupo ||
+                           b.tipo == TipoBanda::RodapeGrupo) &&
+                          primeiro >= 0 && primeiro < r.linhas();
     switch (e.tipo) {
     case Elemento::Tipo::Texto:
         return e.texto;
     case Elemento::Tipo::Campo:
-        return formata(registro.value(e.campo), e.mascara);
+        return temLinha ? formata(r.valor(primeiro, e.campo), e.mascara) : QString();
     case Elemento::Tipo::Expressao:
-        return e.expressao ? formata(e.expressao(registro), e.mascara) : QString();
+        return e.expressao
+                   ? formata(e.expressao(temLinha ? r.registro(primeiro) : Registro()), e.mascara)
+                   : QString();
     case Elemento::Tipo::Soma: {
         double total = 0;
         for (int i = primeiro; i < fim; ++i)
-            total += comoNumero(r.registros.at(i).value(e.campo));
+            total += comoNumero(r.valor(i, e.campo));
         return formata(total, e.mascara);
     }
+    case Elemento::Tipo::Agregado:
+        return e.agregado ? formata(e.agregado(r, primeiro, fim), e.mascara) : QString();
     case Elemento::Tipo::Contagem:
         return QString::number(fim - primeiro);
     case Elemento::Tipo::Pagina:
@@ -322,7 +357,8 @@ void imprime(const Relatorio &relatorio, QPrinter *impressora)
     desenhaTudo(relatorio, *impressora);
 }
 
-bool salvaPdf(const Relatorio &relatorio, const QString &caminho)
+bool salvaPdf(const Relatorio &relatorio, const QString &caminho,
+              const std::function<void(int, int)> &progresso)
 {
     {
         QFile teste(caminho);
@@ -334,12 +370,30 @@ bool salvaPdf(const Relatorio &relatorio, const QString &caminho)
     pdf.setCreator(QStringLiteral("Trevalia"));
     pdf.setResolution(300);
     pdf.setPageLayout(layoutDoPapel(relatorio));
-    desenhaTudo(relatorio, pdf);
+    desenhaTudo(relatorio, pdf, progresso);
     return true;
 }
 
-QString aplicaMascara(double valor, const QString &mascara)
+QString aplicaMascara(double valor, const QString &mascaraCompleta)
 {
+    // An infinity or NaN (a division by zero upstream) prints nothing rather than a made-up
+    // number.
+    if (!std::isfinite(valor))
+        return QString();
+    // Text around the number pattern ("0.00%") is printed as it is.
+    const auto digito = [](QChar c) {
+        return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') ||
+               c == QLatin1Char('.');
+    };
+    qsizetype inicio = 0;
+    while (inicio < mascaraCompleta.size() && !digito(mascaraCompleta.at(inicio)))
+        ++inicio;
+    qsizetype fim = inicio;
+    while (fim < mascaraCompleta.size() && digito(mascaraCompleta.at(fim)))
+        ++fim;
+    const QString prefixo = mascaraCompleta.left(inicio);
+    const QString sufixo = mascaraCompleta.mid(fim);
+    const QString mascara = mascaraCompleta.mid(inicio, fim - inicio);
     const qsizetype ponto = mascara.indexOf(QLatin1Char('.'));
     const QString inteira = ponto < 0 ? mascara : mascara.left(ponto);
     const QString fracao = ponto < 0 ? QString() : mascara.mid(ponto + 1);
@@ -354,6 +408,8 @@ QString aplicaMascara(double valor, const QString &mascara)
     // Halves go away from zero; the small allowance keeps 0.285 (stored as 0.28499...) a half.
     const long double absoluto = std::fabs(static_cast<long double>(valor)) * escala;
     const long double arredondado = std::floor(absoluto + 0.5L + 1e-9L);
+    if (arredondado >= 9.0e18L) // beyond what the digits can hold
+        return QString();
     const qint64 unidades = qint64(arredondado);
     const qint64 divisor = qint64(escala);
     QString parteInteira = QString::number(unidades / divisor);
@@ -373,7 +429,7 @@ QString aplicaMascara(double valor, const QString &mascara)
         out += QLatin1Char(',') + parteFracao;
     if (valor < 0 && unidades != 0)
         out.prepend(QLatin1Char('-'));
-    return out;
+    return prefixo + out + sufixo;
 }
 
 } // namespace trevalia::rel

@@ -597,8 +597,16 @@ private Q_SLOTS:
         QCOMPARE(conta(g, QStringLiteral("Select count(*) as N From Pessoa P, Cliente C "
                                          "Where C.cdPessoa = P.cdPessoa and P.Ser = 'C'")),
                  120);
-        QCOMPARE(conta(g, QStringLiteral("Select count(*) as N From Lancto")), 80);
-        // Every sale has items, every item a product, every product its maker.
+        QCOMPARE(conta(g, QStringLiteral("Select count(*) as N From Lancto Where dsStatus IN "
+                                         "('E','X','F')")),
+                 80);
+        // A generated return refers to a sale of its own customer.
+        QCOMPARE(conta(g, QStringLiteral("Select count(*) as N From Lancto L Where L.dsStatus = "
+                                         "'G' and not exists (Select 1 From Lancto V Where "
+                                         "V.dsLancamento = L.dsLancamento_1 and V.cdPessoa = "
+                                         "L.cdPessoa and V.dsStatus IN ('E','X','F'))")),
+                 0);
+        // Every movement has items, every item a product, every product its maker.
         QCOMPARE(conta(g, QStringLiteral("Select count(*) as N From Lancto L Where not exists "
                                          "(Select 1 From IteLcto I Where I.dsLancamento = "
                                          "L.dsLancamento and I.cdPessoa = L.cdPessoa)")),

@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "tools/store/Conferencia.h"
 #include "tools/store/Loja.h"
+#include "tools/store/RelatorioSaidas.h"
 #include "workstation/ProcedureConsulta.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,11 @@ Comandos:
       linha: código, nome, campo (CPF, CNPJ, IE/UF) e valor, separados por tabulação.
       LOJA é um arquivo de loja ou a pasta de um ConfSQL.ini (SQLite ou SQL Server).
       Saída dos três: 0 tudo válido, 1 algum inválido, 2 erro de uso ou loja que não abre.
+  relatorio-saidas LOJA --de DD/MM/AAAA --ate DD/MM/AAAA [--cliente CODIGO]
+                   [--produto CODIGO] --pdf ARQUIVO
+      Grava em PDF o relatório de saídas do período (o mesmo da janela "Consulta
+      saídas"), de um cliente e de um produto quando dados. LOJA é o arquivo da loja
+      ou uma pasta com o ConfSQL.ini. Períodos longos mostram o andamento.
   ajuda
       Mostra este texto.
 )";
@@ -185,6 +191,8 @@ int executa(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && qstrcmp(argv[1], "relatorio-saidas") == 0)
+        return trevalia::loja::comandoRelatorioSaidas(argc, argv);
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

@@ -71,6 +71,7 @@ TFrmPrincipalPreVenda::TFrmPrincipalPreVenda(QWidget *parent) : QMainWindow(pare
     conectaPesquisa();
     conectaItens();
     conectaGravacao();
+    conectaConsultas();
     montaTeclas();
     aoAtivar(this, [this] { FormActivate(); });
 }

@@ -239,6 +239,16 @@ public:
     void EdtDescontoExit();
     void EdtSubTotalExit();
 
+    // ---- side queries of the pop-up menu (MoPreVendaConsultas.cpp)
+    void conectaConsultas();
+    void Cancelaraprvenda1Click();
+    void ConsultaProduto1Click();
+    void ConsultaEspecificacao1Click();
+    void Consultapedidodecompra1Click();
+    void Consultadecrditodocliente1Click();
+    // The purchase orders of the current product, read by Ctrl+F9 and kept open.
+    std::unique_ptr<data::Query> ADOQryPedidoCompra;
+
     // ---- posting and vouchers (MoPreVendaGravacao.cpp, MoPreVendaComprovantes.cpp)
     void conectaGravacao();
     void BtnConfirmarClick();

@@ -446,6 +446,9 @@ void TFrmPrincipalPreVenda::SubtraiQtdItens(double quantidade)
 
 void TFrmPrincipalPreVenda::Consultartiposdosartigos1Click()
 {
+    if (Sessao().vInstalacao.toUpper() != QLatin1String("MARVI"))
+        return;
+    sgConsultaTipoArtigo->raise();
     sgConsultaTipoArtigo->setVisible(!sgConsultaTipoArtigo->isVisible());
 }
 

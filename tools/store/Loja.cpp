@@ -1,4 +1,5 @@
 #include "tools/store/Loja.h"
+#include "tools/store/LojaMovimentos.h"
 
 #include "common/Cifras.h"
 #include "data/Connection.h"
@@ -1257,6 +1258,7 @@ void geraLoja(const QString &path, int produtos, int clientes, int vendas, std::
     if (!db)
         throw data::DbError(QStringLiteral("A loja gerada precisa do banco embutido."));
     gravaGerada(db, produtos, clientes, vendas, semente);
+    gravaMovimentosGerados(db, semente);
     gravaUsuarios(c);
     t.commit();
     executaDireto(db, "ANALYZE");
