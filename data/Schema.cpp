@@ -95,7 +95,7 @@ const std::vector<Table> &tables()
           T("dsMotivo", 100),
           T("dsAtacado", 1),
           T("dsLocalizacao", 100),
-          T("dsPreVenda", 1),
+          T("dsPreVenda", 40),
           F("vlDescVista"),
           F("vlDescPrazo"),
           T("dsVista", 1),
@@ -343,6 +343,20 @@ const std::vector<Index> &indexes()
     };
     return i;
 }
+
+} // namespace
+
+int columnWidth(const QString &table, const QString &column)
+{
+    for (const Table &t : tables())
+        if (table.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+            for (const Column &c : t.columns)
+                if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+                    return c.kind == Kind::Text ? c.width : 0;
+    return 0;
+}
+
+namespace {
 
 QString indexName(const Index &index)
 {
