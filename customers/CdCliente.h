@@ -148,8 +148,7 @@ public:
     QWidget *TBSheetRelatorios = nullptr;
 
     // Queries of the window kept open for look-ups.
-    std::unique_ptr<data::Query> AdoQryTpCliente, AdoQryGrupo, AdoQryFuncionario,
-        AdoQryMunicipio;
+    std::unique_ptr<data::Query> AdoQryTpCliente, AdoQryGrupo, AdoQryFuncionario, AdoQryMunicipio;
 
     // Handlers of the list page.
     void EdtConsultaChange();

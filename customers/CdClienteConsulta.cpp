@@ -18,7 +18,11 @@ namespace trevalia {
 
 void TFrmCdCliente::ligaLista()
 {
-    auto protege = [this](auto acao) { return [this, acao] { protegido([&] { (this->*acao)(); }); }; };
+    auto protege = [this](auto acao) {
+        return [this, acao] {
+            protegido([&] { (this->*acao)(); });
+        };
+    };
     connect(EdtConsulta, &QLineEdit::textChanged, this, protege(&TFrmCdCliente::EdtConsultaChange));
     connect(RgPessoa, &TRadioGroup::indexChanged, this, protege(&TFrmCdCliente::RgPessoaClick));
     connect(RGAtvInatv, &TRadioGroup::indexChanged, this, protege(&TFrmCdCliente::MontaConsulta));

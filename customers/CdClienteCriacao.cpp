@@ -112,7 +112,8 @@ TFrmCdCliente::TFrmCdCliente(QWidget *principal) : TFrmMdCadastro(principal)
     auto &conexao = DModulo()->Conexao;
     for (auto *q : {&AdoQryTpCliente, &AdoQryGrupo, &AdoQryFuncionario, &AdoQryMunicipio})
         *q = std::make_unique<data::Query>(conexao);
-    AdoQryTpCliente->setSql(QStringLiteral("Select nmTipo,cdCodigo From TpCliente Order By nmTipo"));
+    AdoQryTpCliente->setSql(
+        QStringLiteral("Select nmTipo,cdCodigo From TpCliente Order By nmTipo"));
     AdoQryMunicipio->setSql(QStringLiteral("SELECT DSMUNICIPIO,CDMUNICIPIO FROM MUNICIPIO with "
                                            "(nolock)\nWHERE DSUF = :DSUF\norder by 1"));
     ADOQryCombFone->setSql(QStringLiteral("Select T.NmTelefone,T.dsRamal,T.dsTelefone From "
@@ -134,8 +135,14 @@ TFrmCdCliente::TFrmCdCliente(QWidget *principal) : TFrmMdCadastro(principal)
     ADOQryConsulta->defineColunas(colunasGradeClientes(m_fonquadra));
     ADOQryConsulta->defineFormato(QStringLiteral("Limite_Crédito"), QStringLiteral("#0.00"));
     const bool fonquadra = m_fonquadra;
-    ADOQryConsulta->defineLinhasPorChave(
-        [fonquadra](const QList<int> &codigos) { return linhasClientesPorChave(codigos, fonquadra); });
+    ADOQryConsulta->defineLinhasPorChave([fonquadra](const QList<int> &codigos) {
+        return linhasClientesPorChave(codigos, fonquadra);
+    });
+
+    DBGrid1->setColumnWidth(1, 260);
+    DBGrid1->setColumnWidth(3, 90);
+    DBGrid1->setColumnWidth(4, 200);
+    resize(980, 700);
 
     ligaLista();
     ligaDados();
@@ -150,20 +157,18 @@ void TFrmCdCliente::criaPaginaDeLista()
 {
     auto *pagina = TBSheetMdCadastroConsulta;
     auto *filtros = new QHBoxLayout;
-    RgPessoa = new TRadioGroup(QStringLiteral("Pessoa"),
-                               {QStringLiteral("Todas"), QStringLiteral("Físicas"),
-                                QStringLiteral("Jurídicas")},
-                               3, pagina);
+    RgPessoa = new TRadioGroup(
+        QStringLiteral("Pessoa"),
+        {QStringLiteral("Todas"), QStringLiteral("Físicas"), QStringLiteral("Jurídicas")}, 3,
+        pagina);
     RgPessoa->setObjectName(QStringLiteral("RgPessoa"));
-    RGAtvInatv = new TRadioGroup(QStringLiteral("Situação"),
-                                 {QStringLiteral("Todos"), QStringLiteral("Ativos"),
-                                  QStringLiteral("Inativos")},
-                                 3, pagina);
+    RGAtvInatv = new TRadioGroup(
+        QStringLiteral("Situação"),
+        {QStringLiteral("Todos"), QStringLiteral("Ativos"), QStringLiteral("Inativos")}, 3, pagina);
     RGAtvInatv->setObjectName(QStringLiteral("RGAtvInatv"));
-    RGTipoCliente = new TRadioGroup(QStringLiteral("Situação"),
-                                    {QStringLiteral("Todos"), QStringLiteral("Atacado"),
-                                     QStringLiteral("Varejo")},
-                                    3, pagina);
+    RGTipoCliente = new TRadioGroup(
+        QStringLiteral("Situação"),
+        {QStringLiteral("Todos"), QStringLiteral("Atacado"), QStringLiteral("Varejo")}, 3, pagina);
     RGTipoCliente->setObjectName(QStringLiteral("RGTipoCliente"));
     for (TRadioGroup *g : {RgPessoa, RGAtvInatv, RGTipoCliente}) {
         QSignalBlocker b(g);
@@ -353,7 +358,8 @@ void TFrmCdCliente::criaPaginaDeDados()
     poe(QStringLiteral("Ramal"), EdtRamalContato, linha, 7, 1, &LblRamalContato);
 
     ++linha;
-    ckRestricao = marca("ckRestricao", QStringLiteral("Restrição para venda (abaixo o motivo )"), p);
+    ckRestricao =
+        marca("ckRestricao", QStringLiteral("Restrição para venda (abaixo o motivo )"), p);
     EdtMotivo = edit("EdtMotivo", limite(40, "Cliente", "dsMotivo"), p);
     EdtLocalizacao = edit("EdtLocalizacao", limite(40, "Cliente", "dsLocalizacao"), p);
     EdtPrevenda = edit("EdtPrevenda", limite(40, "Cliente", "dsPreVenda"), p);
@@ -416,21 +422,21 @@ void TFrmCdCliente::criaPaginaDeVencimentos()
 
 void TFrmCdCliente::ordemDeTabulacao()
 {
-    const QList<QWidget *> lista = {CmbConsulta, EdtConsulta, dtData1, dtData2, DBGrid1,
-                                    RgPessoa, RGAtvInatv, RGTipoCliente, ChkBTpcliente,
-                                    CBTpCliente};
+    const QList<QWidget *> lista = {CmbConsulta,   EdtConsulta, dtData1,    dtData2,
+                                    DBGrid1,       RgPessoa,    RGAtvInatv, RGTipoCliente,
+                                    ChkBTpcliente, CBTpCliente};
     for (int i = 1; i < lista.size(); ++i)
         setTabOrder(lista[i - 1], lista[i]);
     const QList<QWidget *> dados = {
-        EdtNome,       RgPessoaD,      CkbAtivosD,     CkAtacado,         CkVista,
-        ckbIsento,     DtCadastro,     EdtLimite,      CbBtpCli,          CbxRegiao,
-        EdtFormaReceb, EdtEndereco,    EdtNumero,      EdtComplemento,    EdtCep,
-        CbxEstado,     CbxCidade,      EdtBairro,      CbxTelefone,       EdtRamal,
-        EdtTipoTel,    EdtHomePage,    CbxVendedor,    EdtEmail,          EdtEmail_Danfe,
-        MskCpf,        MskCgc,         MskInscricao2,  MskInscricao,      MskNascimento,
-        EdtIdentidade, EdtNaturalidade, MskInscricaoMunic, EdtRazao,      EdtContato,
-        EdtTelContato, EdtRamalContato, ckRestricao,   EdtMotivo,         EdtLocalizacao,
-        EdtPrevenda,   EdtDescVista,   EdtDescPrazo,   edtComissao,       MmCliente};
+        EdtNome,       RgPessoaD,       CkbAtivosD,        CkAtacado,      CkVista,
+        ckbIsento,     DtCadastro,      EdtLimite,         CbBtpCli,       CbxRegiao,
+        EdtFormaReceb, EdtEndereco,     EdtNumero,         EdtComplemento, EdtCep,
+        CbxEstado,     CbxCidade,       EdtBairro,         CbxTelefone,    EdtRamal,
+        EdtTipoTel,    EdtHomePage,     CbxVendedor,       EdtEmail,       EdtEmail_Danfe,
+        MskCpf,        MskCgc,          MskInscricao2,     MskInscricao,   MskNascimento,
+        EdtIdentidade, EdtNaturalidade, MskInscricaoMunic, EdtRazao,       EdtContato,
+        EdtTelContato, EdtRamalContato, ckRestricao,       EdtMotivo,      EdtLocalizacao,
+        EdtPrevenda,   EdtDescVista,    EdtDescPrazo,      edtComissao,    MmCliente};
     for (int i = 1; i < dados.size(); ++i)
         setTabOrder(dados[i - 1], dados[i]);
     const QList<QWidget *> venc = {RgTpVencimento, EdtDias, EdtDia2, EdtnrCartao, BtnCriar};
@@ -453,8 +459,8 @@ void TFrmCdCliente::passosDeCriacao()
     // Without FONQUADRA the grid has no contract column and the list reads no contract field.
 
     ckbIsento->show();
-    for (QWidget *w : std::initializer_list<QWidget *>{LblDescVista, EdtDescVista, LblDescPrazo,
-                                                       EdtDescPrazo})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{LblDescVista, EdtDescVista, LblDescPrazo, EdtDescPrazo})
         w->setVisible(m_tolvan);
 
     dtData1->setDate(QDate::currentDate());
@@ -470,8 +476,8 @@ void TFrmCdCliente::passosDeCriacao()
 
     CarregaVendedores();
 
-    AdoQryGrupo->setSql(QStringLiteral(
-        "Select dsRegiao,cdRegiao From Regiao WITH (NOLOCK) Order By dsRegiao"));
+    AdoQryGrupo->setSql(
+        QStringLiteral("Select dsRegiao,cdRegiao From Regiao WITH (NOLOCK) Order By dsRegiao"));
     AdoQryGrupo->open();
     {
         QSignalBlocker b(CbxRegiao);

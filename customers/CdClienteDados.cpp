@@ -38,9 +38,10 @@ QString dataCurta(const QDateTime &d)
 // never on another record's entry.
 void selecionaIgual(QComboBox *c, const QString &texto, Qt::CaseSensitivity cs = Qt::CaseSensitive)
 {
-    c->setCurrentIndex(texto.isEmpty() ? -1 : c->findText(texto, cs == Qt::CaseSensitive
-                                                                      ? Qt::MatchExactly
-                                                                      : Qt::MatchFixedString));
+    c->setCurrentIndex(texto.isEmpty()
+                           ? -1
+                           : c->findText(texto, cs == Qt::CaseSensitive ? Qt::MatchExactly
+                                                                        : Qt::MatchFixedString));
 }
 
 } // namespace
@@ -48,7 +49,9 @@ void selecionaIgual(QComboBox *c, const QString &texto, Qt::CaseSensitivity cs =
 void TFrmCdCliente::ligaDados()
 {
     auto protege = [this](auto acao) {
-        return [this, acao] { protegido([&] { (this->*acao)(); }); };
+        return [this, acao] {
+            protegido([&] { (this->*acao)(); });
+        };
     };
     connect(RgPessoaD, &TRadioGroup::indexChanged, this, protege(&TFrmCdCliente::RgPessoaDClick));
     connect(CbxEstado, &QComboBox::activated, this, protege(&TFrmCdCliente::CbxEstadoChange));
@@ -120,7 +123,9 @@ void TFrmCdCliente::MostraCliente()
         return;
     }
     auto *q = ADOQryConsulta;
-    auto s = [q](const char *campo) { return q->asString(QString::fromUtf8(campo)); };
+    auto s = [q](const char *campo) {
+        return q->asString(QString::fromUtf8(campo));
+    };
     const QString codigo = s("Código");
 
     // 1. Plain fields.
@@ -226,8 +231,8 @@ void TFrmCdCliente::MostraCliente()
     // 9. Person-type record, read by key.
     ADOQryExistir->close();
     if (s("Existir") != QLatin1String("F")) {
-        for (QLineEdit *e : {MskCpf, MskInscricaoMunic, MskNascimento, EdtIdentidade,
-                             MskInscricao2, EdtNaturalidade})
+        for (QLineEdit *e : {MskCpf, MskInscricaoMunic, MskNascimento, EdtIdentidade, MskInscricao2,
+                             EdtNaturalidade})
             e->clear();
         ADOQryExistir->setSql(QStringLiteral(
             "Select J.Cgc,J.dsInscricaoEstadual,J.nmRazao,J.nmContato,J.dsTelefContato,"
@@ -236,7 +241,9 @@ void TFrmCdCliente::MostraCliente()
         ADOQryExistir->setInteger(QStringLiteral("CODIGO"), codigo.toLongLong());
         ADOQryExistir->setInteger(QStringLiteral("CODIGO1"), codigo.toLongLong());
         ADOQryExistir->open();
-        auto e = [this](const char *c) { return ADOQryExistir->asString(QLatin1String(c)); };
+        auto e = [this](const char *c) {
+            return ADOQryExistir->asString(QLatin1String(c));
+        };
         MskInscricaoMunic->setText(e("dsInscricaoMunicipal"));
         MskCgc->setText(e("Cgc"));
         MskInscricao->setText(e("dsInscricaoEstadual"));
@@ -253,7 +260,9 @@ void TFrmCdCliente::MostraCliente()
         ADOQryExistir->setInteger(QStringLiteral("CODIGO"), codigo.toLongLong());
         ADOQryExistir->setInteger(QStringLiteral("CODIGO1"), codigo.toLongLong());
         ADOQryExistir->open();
-        auto e = [this](const char *c) { return ADOQryExistir->asString(QLatin1String(c)); };
+        auto e = [this](const char *c) {
+            return ADOQryExistir->asString(QLatin1String(c));
+        };
         MskCpf->setText(e("dsCpf"));
         const QDateTime nascimento = ADOQryExistir->asDateTime(QStringLiteral("dtNascimento"));
         if (nascimento.isValid())
@@ -351,15 +360,15 @@ void TFrmCdCliente::BloqueiaCampos()
                                                        DtCadastro, ckRestricao, CkAtacado,
                                                        CkbAtivosD, ckbIsento, CkVista, BtnCriar})
         w->setEnabled(false);
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{BtnFone, CbxTelefone, EdtRamal, EdtTipoTel})
+    for (QWidget *w : std::initializer_list<QWidget *>{BtnFone, CbxTelefone, EdtRamal, EdtTipoTel})
         w->setEnabled(true);
     for (QLineEdit *e :
-         {MskCpf, MskCgc, MskInscricao, MskInscricao2, MskInscricaoMunic, MskNascimento, EdtLimite,
-          EdtCodigo, EdtNome, EdtHomePage, EdtEmail, EdtEmail_Danfe, EdtEndereco, EdtDias, EdtDia2,
-          edtComissao, EdtBairro, EdtComplemento, EdtCep, EdtIdentidade, EdtRazao, EdtContato,
-          EdtTelContato, EdtRamalContato, EdtTipoTel, EdtMotivo, EdtLocalizacao, EdtPrevenda,
-          EdtNumero})
+         {MskCpf,        MskCgc,         MskInscricao,   MskInscricao2,   MskInscricaoMunic,
+          MskNascimento, EdtLimite,      EdtCodigo,      EdtNome,         EdtHomePage,
+          EdtEmail,      EdtEmail_Danfe, EdtEndereco,    EdtDias,         EdtDia2,
+          edtComissao,   EdtBairro,      EdtComplemento, EdtCep,          EdtIdentidade,
+          EdtRazao,      EdtContato,     EdtTelContato,  EdtRamalContato, EdtTipoTel,
+          EdtMotivo,     EdtLocalizacao, EdtPrevenda,    EdtNumero})
         e->setReadOnly(true);
     MmCliente->setReadOnly(true);
     if (paginaAtiva() == TBSheetMdCadastroDados)
@@ -370,20 +379,19 @@ void TFrmCdCliente::BloqueiaCampos()
 
 void TFrmCdCliente::LiberaCampos()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{CbBtpCli, CbxCidade, CbxVendedor, CbxRegiao,
-                                                       DtCadastro, ckRestricao, CkAtacado,
-                                                       CkbAtivosD, ckbIsento, CkVista, BtnCriar,
-                                                       CbxEstado})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             CbBtpCli, CbxCidade, CbxVendedor, CbxRegiao, DtCadastro, ckRestricao, CkAtacado,
+             CkbAtivosD, ckbIsento, CkVista, BtnCriar, CbxEstado})
         w->setEnabled(true);
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{BtnFone, CbxTelefone, EdtRamal, EdtTipoTel})
+    for (QWidget *w : std::initializer_list<QWidget *>{BtnFone, CbxTelefone, EdtRamal, EdtTipoTel})
         w->setEnabled(false);
     for (QLineEdit *e :
-         {MskCpf, MskCgc, MskInscricao, MskInscricao2, MskInscricaoMunic, MskNascimento, EdtLimite,
-          EdtNome, EdtHomePage, EdtEmail, EdtEmail_Danfe, EdtEndereco, EdtDias, EdtDia2,
-          edtComissao, EdtBairro, EdtComplemento, EdtCep, EdtIdentidade, EdtRazao, EdtContato,
-          EdtTelContato, EdtRamalContato, EdtTipoTel, EdtMotivo, EdtLocalizacao, EdtPrevenda,
-          EdtNumero})
+         {MskCpf,         MskCgc,         MskInscricao,    MskInscricao2, MskInscricaoMunic,
+          MskNascimento,  EdtLimite,      EdtNome,         EdtHomePage,   EdtEmail,
+          EdtEmail_Danfe, EdtEndereco,    EdtDias,         EdtDia2,       edtComissao,
+          EdtBairro,      EdtComplemento, EdtCep,          EdtIdentidade, EdtRazao,
+          EdtContato,     EdtTelContato,  EdtRamalContato, EdtTipoTel,    EdtMotivo,
+          EdtLocalizacao, EdtPrevenda,    EdtNumero})
         e->setReadOnly(false);
     EdtCodigo->setReadOnly(true);
     MmCliente->setReadOnly(false);
@@ -393,9 +401,9 @@ void TFrmCdCliente::RgPessoaDClick()
 {
     const bool fisica = RgPessoaD->ItemIndex() == 0;
     const bool juridica = RgPessoaD->ItemIndex() == 1;
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             MskCpf, LblCpf, MskNascimento, LblNascimento, EdtIdentidade, LblIdentidade,
-             MskInscricao2, EdtNaturalidade, LblNaturalidade})
+    for (QWidget *w : std::initializer_list<QWidget *>{MskCpf, LblCpf, MskNascimento, LblNascimento,
+                                                       EdtIdentidade, LblIdentidade, MskInscricao2,
+                                                       EdtNaturalidade, LblNaturalidade})
         w->setVisible(fisica);
     for (QWidget *w : std::initializer_list<QWidget *>{
              MskCgc, LblCgc, MskInscricao, LblRazao, EdtRazao, LblContato, EdtContato,

@@ -139,8 +139,7 @@ Condicoes condicoesDoCampo(const FiltroClientes &f)
     case ccNascimento:
         if (f.pessoa != 1)
             return {};
-        return {QString(),
-                QStringLiteral("and F.dtNascimento BETWEEN :DTINICIO and :DTFIM"),
+        return {QString(), QStringLiteral("and F.dtNascimento BETWEEN :DTINICIO and :DTFIM"),
                 f.clickou ? ordemClicada : QStringLiteral("P.nmPessoa")};
     case ccEndereco:
         return prefixo("and E.nmLogradouro Like", nullptr, "E.nmLogradouro,P.nmPessoa");
@@ -166,13 +165,11 @@ Condicoes condicoesDoCampo(const FiltroClientes &f)
         return prefixo("and E.dscidade Like", "and E.dscidade like", "P.nmPessoa");
     case ccApelido:
         return prefixo("and F.nmContato Like",
-                       "and F.cdPessoa = P.cdPessoa and F.dsNaturalidade like",
-                       "Outro,P.nmPessoa");
+                       "and F.cdPessoa = P.cdPessoa and F.dsNaturalidade like", "Outro,P.nmPessoa");
     case ccRegiao:
         return prefixo("and R.dsRegiao Like", nullptr, "P.nmPessoa");
     case ccEstado:
-        return prefixo("and E.cdPessoa = P.cdPessoa and E.dsUf like", nullptr,
-                       "E.dsUf,P.nmPessoa");
+        return prefixo("and E.cdPessoa = P.cdPessoa and E.dsUf like", nullptr, "E.dsUf,P.nmPessoa");
     case ccRazao: {
         Condicoes c = prefixo("and F.cdPessoa = P.cdPessoa and F.nmRazao Like", nullptr, "");
         c.fisica =
@@ -230,12 +227,12 @@ QString origem(bool fisica)
 
 QStringList itensConsultaClientes()
 {
-    return {QStringLiteral("Todos"),       QStringLiteral("Código"),
-            QStringLiteral("Nome"),        QStringLiteral("Data de Nascimento"),
-            QStringLiteral("Endereço"),    QStringLiteral("Bairro"),
-            QStringLiteral("N° Telefone"), QStringLiteral("CNPJ"),
-            QStringLiteral("CPF"),         QStringLiteral("Cidade"),
-            QStringLiteral("Apelido"),     QStringLiteral("Região"),
+    return {QStringLiteral("Todos"),        QStringLiteral("Código"),
+            QStringLiteral("Nome"),         QStringLiteral("Data de Nascimento"),
+            QStringLiteral("Endereço"),     QStringLiteral("Bairro"),
+            QStringLiteral("N° Telefone"),  QStringLiteral("CNPJ"),
+            QStringLiteral("CPF"),          QStringLiteral("Cidade"),
+            QStringLiteral("Apelido"),      QStringLiteral("Região"),
             QStringLiteral("Sigla Estado"), QStringLiteral("Razão Social"),
             QStringLiteral("Cod Vendedor"), QStringLiteral("Email")};
 }
@@ -310,8 +307,8 @@ ComandoSql linhasClientesPorChave(const QList<int> &codigos, bool fonquadra)
         marcas << QLatin1Char(':') + nome;
         cmd.parametros << qMakePair(nome, QVariant(i < codigos.size() ? codigos[i] : -1));
     }
-    const QString lista = QStringLiteral("and P.cdPessoa in (") + marcas.join(QLatin1Char(',')) +
-                          QLatin1Char(')');
+    const QString lista =
+        QStringLiteral("and P.cdPessoa in (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
     const QList<const ColunaLista *> todas = todasAsColunas(fonquadra);
     QStringList l;
     l << QStringLiteral("Select ") + listaDeColunas(todas, false) + QStringLiteral(",0 as Metade")
@@ -326,14 +323,16 @@ QList<ColunaGrade> colunasGradeClientes(bool fonquadra)
 {
     QList<ColunaGrade> l;
     for (const char *c :
-         {"Código", "Cliente", "Nr_Contrato", "Limite_Crédito", "Endereço", "Bairro", "Cidade",
-          "dsEmail", "dsHomePage", "Ser", "Existir", "DtCadastro", "DsAtivo", "dsMemo",
-          "DsPublicoPrivado", "Excluir", "Complemento", "CEP", "Estado", "TipCli", "nrNumero"}) {
+         {"Código",  "Cliente",     "Nr_Contrato", "Limite_Crédito", "Endereço",
+          "Bairro",  "Cidade",      "dsEmail",     "dsHomePage",     "Ser",
+          "Existir", "DtCadastro",  "DsAtivo",     "dsMemo",         "DsPublicoPrivado",
+          "Excluir", "Complemento", "CEP",         "Estado",         "TipCli",
+          "nrNumero"}) {
         const QString campo = QString::fromUtf8(c);
         if (campo == QLatin1String("Nr_Contrato") && !fonquadra)
             continue;
-        l << ColunaGrade{campo, campo == QLatin1String("nrNumero") ? QStringLiteral("Número")
-                                                                   : campo};
+        l << ColunaGrade{campo,
+                         campo == QLatin1String("nrNumero") ? QStringLiteral("Número") : campo};
     }
     return l;
 }

@@ -36,7 +36,7 @@ struct FiltroClientes
 {
     int campo = ccNome; // -1: no field chosen
     QString texto;
-    int pessoa = 0;  // Todas, Físicas, Jurídicas
+    int pessoa = 0;   // Todas, Físicas, Jurídicas
     int situacao = 0; // Todos, Ativos, Inativos
     int atacado = 0;  // Todos, Atacado, Varejo
     bool porTipo = false;

@@ -1,6 +1,10 @@
 #include "customers/ConsultaLista.h"
 
+#include "common/ErroPadrao.h"
+#include "data/DbError.h"
 #include "data/Query.h"
+
+#include <QTimer>
 
 #include <QLocale>
 
@@ -53,10 +57,12 @@ void ConsultaLista::abre(const ComandoSql &chaves)
     q.open();
     const data::ResultData &r = q.data();
     beginResetModel();
+    const int cCodigo = r.columnIndex(QStringLiteral("Código"));
+    const int cMetade = r.columnIndex(QStringLiteral("Metade"));
     m_chaves.reserve(size_t(r.rowCount()));
     for (int i = 0; i < r.rowCount(); ++i)
-        m_chaves.push_back({int(data::Dataset::toInteger(r.cell(i, 0))),
-                            int(data::Dataset::toInteger(r.cell(i, 1)))});
+        m_chaves.push_back({int(data::Dataset::toInteger(r.cell(i, cCodigo))),
+                            cMetade < 0 ? 0 : int(data::Dataset::toInteger(r.cell(i, cMetade)))});
     m_aberta = true;
     m_atual = m_chaves.empty() ? -1 : 0;
     endResetModel();
@@ -105,6 +111,7 @@ void ConsultaLista::carregaLote(int lote) const
             codigos << c.codigo;
         posicoes[chaveComposta(c.codigo, c.metade)] << i;
     }
+    // Marked first: a batch that fails is not read again on every repaint.
     m_lotesLidos.insert(lote, true);
     if (codigos.isEmpty() || !m_linhas)
         return;
@@ -132,6 +139,22 @@ void ConsultaLista::carregaLote(int lote) const
         for (int pos : posicoes.value(k))
             m_cache.insert(pos, linha);
     }
+}
+
+const std::vector<QVariant> *ConsultaLista::linhaNaGrade(int i) const
+{
+    // Painting cannot report an error: the rows that failed show empty, and the error reaches
+    // the user once the grid is drawn.
+    try {
+        return linha(i);
+    } catch (const data::DbError &e) {
+        const QString texto = e.message();
+        QTimer::singleShot(0, [texto] { mostraErroPadrao(texto); });
+    } catch (const std::exception &e) {
+        const QString texto = QString::fromUtf8(e.what());
+        QTimer::singleShot(0, [texto] { mostraErroPadrao(texto); });
+    }
+    return nullptr;
 }
 
 const std::vector<QVariant> *ConsultaLista::linha(int i) const
@@ -203,7 +226,7 @@ QVariant ConsultaLista::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    const auto *l = linha(index.row());
+    const auto *l = linhaNaGrade(index.row());
     const int c = l ? indiceDaColuna(m_colunas[index.column()].campo) : -1;
     if (c < 0)
         return {};

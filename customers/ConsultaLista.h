@@ -80,6 +80,7 @@ private:
         int metade;
     };
     const std::vector<QVariant> *linha(int i) const;
+    const std::vector<QVariant> *linhaNaGrade(int i) const;
     void carregaLote(int lote) const;
     int indiceDaColuna(const QString &campo) const;
 

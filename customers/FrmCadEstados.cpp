@@ -116,13 +116,13 @@ TFrmMdCadastro::TFrmMdCadastro(QWidget *principal) : QWidget(nullptr), m_princip
         botao("BtnMdPrimeiro", QStringLiteral("&Primeiro"), QStringLiteral("Primeiro registro"));
     BtnMdProximo =
         botao("BtnMdProximo", QStringLiteral("Pró&ximo"), QStringLiteral("Próximo registro"));
-    BtnMdAnterior = botao("BtnMdAnterior", QStringLiteral("An&terior"),
-                          QStringLiteral("Registro antrerior"));
-    BtnMdUltimo =
-        botao("BtnMdUltimo", QStringLiteral("Úti&mo"), QStringLiteral("Último registro"));
+    BtnMdAnterior =
+        botao("BtnMdAnterior", QStringLiteral("An&terior"), QStringLiteral("Registro antrerior"));
+    BtnMdUltimo = botao("BtnMdUltimo", QStringLiteral("Úti&mo"), QStringLiteral("Último registro"));
     BtnMdImprimir = botao("BtnMdImprimir", QStringLiteral("&Imprimir"),
                           QStringLiteral("Impressão de relatório"));
-    BtnMdSair = botao("BtnMdSair", QStringLiteral("Sai&r"), QStringLiteral("Fecha este formulário"));
+    BtnMdSair =
+        botao("BtnMdSair", QStringLiteral("Sai&r"), QStringLiteral("Fecha este formulário"));
     botoes->addStretch(1);
     raiz->addWidget(PnlMoBotoes);
 
