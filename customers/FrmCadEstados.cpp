@@ -100,7 +100,8 @@ TFrmMdCadastro::TFrmMdCadastro(QWidget *principal) : QWidget(nullptr), m_princip
         auto *b = new QPushButton(texto, PnlMoBotoes);
         b->setObjectName(QLatin1String(nome));
         b->setToolTip(dica);
-        b->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; color: navy; }"));
+        b->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; color: navy; } "
+                                        "QPushButton:disabled { color: gray; }"));
         botoes->addWidget(b);
         return b;
     };

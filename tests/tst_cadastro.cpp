@@ -1,7 +1,8 @@
 // The customer register: the list statement over the demo store, the window model's buttons,
 // the grid titles, the data page and the register's activation.
-#include "JanelaDeTeste.h"
 #include "Teste.h"
+// After Teste.h, whose helpers it uses.
+#include "JanelaDeTeste.h"
 
 #include "common/Ativacao.h"
 #include "common/RadioGroup.h"
