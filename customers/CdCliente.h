@@ -30,6 +30,8 @@ public:
     bool Clickou = false;
 
     void MontaConsulta();
+    // What a search shows before the rest of a long list is read.
+    static constexpr int kLinhasPrimeiraTela = 100;
     void MostraCliente();
     void LimpaCampos(QWidget *container);
     void BloqueiaCampos();
@@ -175,6 +177,7 @@ private:
     void ordemDeTabulacao();
 
     FiltroClientes filtroAtual() const;
+    void listaCompleta();
     bool editando() const;
     void mostraPaginaDeDados();
     void carregaTelefones(const QString &codigo);

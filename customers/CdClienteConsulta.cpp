@@ -33,6 +33,8 @@ void TFrmCdCliente::ligaLista()
             protege(&TFrmCdCliente::CBTpClienteChange));
     connect(dtData1, &QDateEdit::dateChanged, this, protege(&TFrmCdCliente::MontaConsulta));
     connect(dtData2, &QDateEdit::dateChanged, this, protege(&TFrmCdCliente::MontaConsulta));
+    connect(ADOQryConsulta, &ConsultaLista::listaCompleta, this,
+            protege(&TFrmCdCliente::listaCompleta));
 }
 
 bool TFrmCdCliente::editando() const
@@ -69,7 +71,15 @@ void TFrmCdCliente::MontaConsulta()
         bool &b;
         ~Fim() { b = false; }
     } fim{m_montando};
-    ADOQryConsulta->abre(montaConsultaClientes(filtroAtual(), true));
+    // A long list shows its first screen at once; the count and the cursor on the customer of
+    // the data page follow when its last key is read (listaCompleta).
+    const FiltroClientes f = filtroAtual();
+    ADOQryConsulta->abre(montaConsultaClientes(f, true),
+                         primeiraTelaClientes(f, kLinhasPrimeiraTela), kLinhasPrimeiraTela);
+}
+
+void TFrmCdCliente::listaCompleta()
+{
     LblListados->setText(QStringLiteral("Listados --> ") +
                          QString::number(ADOQryConsulta->recordCount()));
     bool ok = false;

@@ -237,19 +237,30 @@ QStringList itensConsultaClientes()
             QStringLiteral("Cod Vendedor"), QStringLiteral("Email")};
 }
 
-ComandoSql montaConsultaClientes(const FiltroClientes &f, bool soChaves)
+namespace {
+
+struct Montagem
+{
+    QStringList linhas;   // both halves, without the ordering
+    QStringList ordem;    // the ordering's terms as written
+    QStringList apelidos; // the same terms by the names of the list's columns
+    ComandoSql parametros;
+};
+
+Montagem monta(const FiltroClientes &f, bool soChaves)
 {
     const Condicoes cond = condicoesDoCampo(f);
-    const QStringList ordem = cond.ordem.isEmpty()
-                                  ? QStringList()
-                                  : cond.ordem.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    Montagem m;
+    if (!cond.ordem.isEmpty())
+        for (const QString &t : cond.ordem.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            m.ordem << t.trimmed();
 
     const QList<const ColunaLista *> todas = todasAsColunas(f.fonquadra);
     QList<const ColunaLista *> colunas;
     if (soChaves) {
         for (const ColunaLista *c : todas) {
             bool usada = c == todas.first();
-            for (const QString &t : ordem)
+            for (const QString &t : m.ordem)
                 usada = usada || nomeia(*c, t);
             if (usada)
                 colunas << c;
@@ -257,6 +268,12 @@ ComandoSql montaConsultaClientes(const FiltroClientes &f, bool soChaves)
     } else {
         colunas = todas;
     }
+    for (const QString &t : m.ordem)
+        for (const ColunaLista *c : todas)
+            if (nomeia(*c, t)) {
+                m.apelidos << nomeDaColuna(*c);
+                break;
+            }
 
     auto metade = [&](bool fisica) {
         QStringList l;
@@ -269,32 +286,54 @@ ComandoSql montaConsultaClientes(const FiltroClientes &f, bool soChaves)
             l << c;
         return l;
     };
+    m.linhas = metade(false);
+    m.linhas << QStringLiteral("Union All");
+    m.linhas << metade(true);
 
-    QStringList linhas = metade(false);
-    linhas << QStringLiteral("Union All");
-    linhas << metade(true);
-    if (!ordem.isEmpty())
-        linhas << QStringLiteral("Order By ") + cond.ordem;
-
-    ComandoSql cmd;
-    cmd.sql = linhas.join(QLatin1Char('\n'));
-    if (cmd.sql.contains(QLatin1String(":TEXTO")))
+    const QString sql = m.linhas.join(QLatin1Char('\n'));
+    auto &p = m.parametros.parametros;
+    if (sql.contains(QLatin1String(":TEXTO")))
         // Typed % and _ keep their LIKE meaning; a quote is only a character of the value.
-        cmd.parametros << qMakePair(QStringLiteral("TEXTO"), QVariant(f.texto + QLatin1Char('%')));
+        p << qMakePair(QStringLiteral("TEXTO"), QVariant(f.texto + QLatin1Char('%')));
     if (f.campo == ccVendedor) {
-        cmd.parametros << qMakePair(QStringLiteral("CDPESSOA_1"), QVariant(f.texto));
-        cmd.parametros << qMakePair(QStringLiteral("CDPESSOA_11"), QVariant(f.texto));
+        p << qMakePair(QStringLiteral("CDPESSOA_1"), QVariant(f.texto));
+        p << qMakePair(QStringLiteral("CDPESSOA_11"), QVariant(f.texto));
     }
-    if (cmd.sql.contains(QLatin1String(":DTINICIO"))) {
-        cmd.parametros << qMakePair(QStringLiteral("DTINICIO"), QVariant(f.dtInicio));
-        cmd.parametros << qMakePair(QStringLiteral("DTFIM"), QVariant(f.dtFim));
+    if (sql.contains(QLatin1String(":DTINICIO"))) {
+        p << qMakePair(QStringLiteral("DTINICIO"), QVariant(f.dtInicio));
+        p << qMakePair(QStringLiteral("DTFIM"), QVariant(f.dtFim));
     }
     if (f.porTipo) {
         bool ok = false;
         const qint64 codigo = f.cdTipo.trimmed().toLongLong(&ok);
-        cmd.parametros << qMakePair(QStringLiteral("CDTIPO"),
-                                    ok ? QVariant(codigo) : QVariant(f.cdTipo));
+        p << qMakePair(QStringLiteral("CDTIPO"), ok ? QVariant(codigo) : QVariant(f.cdTipo));
     }
+    return m;
+}
+
+} // namespace
+
+ComandoSql montaConsultaClientes(const FiltroClientes &f, bool soChaves)
+{
+    Montagem m = monta(f, soChaves);
+    QStringList linhas = m.linhas;
+    if (!m.ordem.isEmpty())
+        linhas << QStringLiteral("Order By ") + m.ordem.join(QLatin1Char(','));
+    ComandoSql cmd = m.parametros;
+    cmd.sql = linhas.join(QLatin1Char('\n'));
+    return cmd;
+}
+
+ComandoSql primeiraTelaClientes(const FiltroClientes &f, int linhas)
+{
+    Montagem m = monta(f, true);
+    QStringList l;
+    l << QStringLiteral("Select TOP %1 * From (").arg(linhas) << m.linhas
+      << QStringLiteral(") as Lista");
+    if (!m.apelidos.isEmpty())
+        l << QStringLiteral("Order By ") + m.apelidos.join(QLatin1Char(','));
+    ComandoSql cmd = m.parametros;
+    cmd.sql = l.join(QLatin1Char('\n'));
     return cmd;
 }
 

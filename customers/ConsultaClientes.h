@@ -60,6 +60,10 @@ struct ComandoSql
 // ordering needs, so a keystroke reads the keys in order and nothing else.
 ComandoSql montaConsultaClientes(const FiltroClientes &filtro, bool soChaves);
 
+// The first keys of the same list, in the same order: what one screen of the grid shows while
+// the whole list is still being read.
+ComandoSql primeiraTelaClientes(const FiltroClientes &filtro, int linhas);
+
 // The full list rows of the given customers, both halves, in no particular order. The codes
 // are bound as kLoteChaves parameters (missing ones as -1), so the server keeps one plan.
 inline constexpr int kLoteChaves = 64;

@@ -39,6 +39,8 @@ void ConsultaLista::defineFormato(const QString &campo, const QString &formato)
 void ConsultaLista::fecha()
 {
     beginResetModel();
+    ++m_geracao; // a reading still to come belongs to the list that is gone
+    m_pendente = {};
     m_chaves.clear();
     m_cache.clear();
     m_lotesLidos.clear();
@@ -47,26 +49,89 @@ void ConsultaLista::fecha()
     endResetModel();
 }
 
-void ConsultaLista::abre(const ComandoSql &chaves)
+std::vector<ConsultaLista::Chave> ConsultaLista::leChaves(data::Connection &c,
+                                                          const ComandoSql &cmd)
 {
-    fecha();
-    data::Query q(m_conexao);
-    q.setSql(chaves.sql);
-    for (const auto &[nome, valor] : chaves.parametros)
+    data::Query q(c);
+    q.setSql(cmd.sql);
+    for (const auto &[nome, valor] : cmd.parametros)
         q.setValue(nome, valor);
     q.open();
     const data::ResultData &r = q.data();
-    beginResetModel();
     const int cCodigo = r.columnIndex(QStringLiteral("Código"));
     const int cMetade = r.columnIndex(QStringLiteral("Metade"));
-    m_chaves.reserve(size_t(r.rowCount()));
+    std::vector<Chave> chaves;
+    chaves.reserve(size_t(r.rowCount()));
     for (int i = 0; i < r.rowCount(); ++i)
-        m_chaves.push_back({int(data::Dataset::toInteger(r.cell(i, cCodigo))),
-                            cMetade < 0 ? 0 : int(data::Dataset::toInteger(r.cell(i, cMetade)))});
+        chaves.push_back({int(data::Dataset::toInteger(r.cell(i, cCodigo))),
+                          cMetade < 0 ? 0 : int(data::Dataset::toInteger(r.cell(i, cMetade)))});
+    return chaves;
+}
+
+void ConsultaLista::abre(const ComandoSql &chaves, const ComandoSql &primeiraTela, int linhasDaTela)
+{
+    fecha();
+    std::vector<Chave> lidas;
+    bool parcial = false;
+    if (!primeiraTela.sql.isEmpty() && linhasDaTela > 0) {
+        lidas = leChaves(m_conexao, primeiraTela);
+        parcial = int(lidas.size()) >= linhasDaTela;
+    } else {
+        lidas = leChaves(m_conexao, chaves);
+    }
+    beginResetModel();
+    m_chaves = std::move(lidas);
     m_aberta = true;
     m_atual = m_chaves.empty() ? -1 : 0;
     endResetModel();
     emit cursorMudou(m_atual);
+    if (!parcial) {
+        emit listaCompleta();
+        return;
+    }
+    m_pendente = chaves;
+    const int geracao = m_geracao;
+    // After the first screen is drawn; a new search before that replaces this one.
+    QTimer::singleShot(1, this, [this, geracao] {
+        if (geracao == m_geracao && !completa())
+            protegido([this] { terminaLeitura(); });
+    });
+}
+
+void ConsultaLista::terminaLeitura()
+{
+    if (completa())
+        return;
+    const ComandoSql cmd = m_pendente;
+    std::vector<Chave> todas;
+    try {
+        todas = leChaves(m_conexao, cmd);
+    } catch (...) {
+        fecha();
+        throw;
+    }
+    m_pendente = {};
+    const int antes = recordCount();
+    const int codigoAtual = codigo(m_atual);
+    if (int(todas.size()) > antes) {
+        beginInsertRows({}, antes, int(todas.size()) - 1);
+        m_chaves = std::move(todas);
+        endInsertRows();
+    } else {
+        beginResetModel();
+        m_chaves = std::move(todas);
+        m_cache.clear();
+        m_lotesLidos.clear();
+        endResetModel();
+    }
+    // Rows with equal sort values may come in another order the second time.
+    if (antes > 0)
+        emit dataChanged(index(0, 0), index(qMin(antes, recordCount()) - 1, columnCount() - 1));
+    m_cache.clear();
+    m_lotesLidos.clear();
+    if (m_atual >= 0 && codigo(m_atual) != codigoAtual)
+        localiza(codigoAtual);
+    emit listaCompleta();
 }
 
 void ConsultaLista::setRecNo(int linha)
@@ -82,6 +147,7 @@ void ConsultaLista::setRecNo(int linha)
 
 bool ConsultaLista::localiza(int codigo)
 {
+    terminaLeitura();
     for (int i = 0; i < recordCount(); ++i)
         if (m_chaves[size_t(i)].codigo == codigo) {
             setRecNo(i);

@@ -33,9 +33,17 @@ public:
     // Number formats of the grid by column ("#0.00" shows two decimals).
     void defineFormato(const QString &campo, const QString &formato);
 
-    // Runs the key statement (columns Código and Metade first, in the list's order). On an
-    // error the list is left closed and empty, and the error reaches the caller.
-    void abre(const ComandoSql &chaves);
+    // Runs the key statement (columns Código and Metade, in the list's order). On an error the
+    // list is left closed and empty, and the error reaches the caller.
+    //
+    // With primeiraTela (the first keys of the same list, at most linhasDaTela of them) a long
+    // list shows its first screen at once and reads the rest of its keys as soon as the window
+    // has drawn it; completa() tells when the whole list, and so its count, is there. A short
+    // list is complete on return.
+    void abre(const ComandoSql &chaves, const ComandoSql &primeiraTela = {}, int linhasDaTela = 0);
+    bool completa() const { return m_pendente.sql.isEmpty(); }
+    // Reads now what a long list still lacks (a move to its end, a search for a code).
+    void terminaLeitura();
     void fecha();
     bool isOpen() const { return m_aberta; }
 
@@ -44,7 +52,11 @@ public:
     int recNo() const { return m_atual; } // -1 when empty
     void setRecNo(int linha);
     void first() { setRecNo(0); }
-    void last() { setRecNo(recordCount() - 1); }
+    void last()
+    {
+        terminaLeitura();
+        setRecNo(recordCount() - 1);
+    }
     void next() { setRecNo(m_atual + 1); }
     void prior() { setRecNo(m_atual - 1); }
     bool eof() const { return m_atual < 0 || m_atual >= recordCount() - 1; }
@@ -72,6 +84,7 @@ public:
 
 Q_SIGNALS:
     void cursorMudou(int linha);
+    void listaCompleta();
 
 private:
     struct Chave
@@ -88,7 +101,11 @@ private:
     QList<ColunaGrade> m_colunas;
     QHash<QString, QString> m_formatos;
     LinhasPorChave m_linhas;
+    static std::vector<Chave> leChaves(data::Connection &c, const ComandoSql &cmd);
+
     std::vector<Chave> m_chaves;
+    ComandoSql m_pendente;
+    int m_geracao = 0;
     bool m_aberta = false;
     int m_atual = -1;
     // Rows read so far, by list position; dropped in whole when they grow past a few screens'

@@ -232,6 +232,49 @@ private Q_SLOTS:
         }
         QCOMPARE(chaves, esperado);
         QCOMPARE(completas, esperado);
+        // The first screen of a long list: its first keys in the same order.
+        const QList<int> tela = codigos(conexao, primeiraTelaClientes(f, 3));
+        if (ordenada)
+            QCOMPARE(tela, esperado.mid(0, 3));
+        else
+            QCOMPARE(tela.size(), qMin(3, int(esperado.size())));
+    }
+
+    // A list longer than its first screen shows that screen, then completes by itself; a move
+    // to its end or a search for a code reads the rest at once.
+    void listaLongaEmDuasLeituras()
+    {
+        FiltroClientes f;
+        f.texto = QStringLiteral("%");
+        const ComandoSql todas = montaConsultaClientes(f, true);
+        const QList<int> esperado = codigos(conexao, todas);
+        ConsultaLista lista(conexao);
+        lista.defineLinhasPorChave(
+            [](const QList<int> &codigos) { return linhasClientesPorChave(codigos, false); });
+        int completas = 0;
+        connect(&lista, &ConsultaLista::listaCompleta, [&] { ++completas; });
+        lista.abre(todas, primeiraTelaClientes(f, 4), 4);
+        QCOMPARE(lista.recordCount(), 4);
+        QVERIFY(!lista.completa());
+        QCOMPARE(completas, 0);
+        QTRY_VERIFY(lista.completa());
+        QCOMPARE(completas, 1);
+        QList<int> lidas;
+        for (int i = 0; i < lista.recordCount(); ++i)
+            lidas << lista.codigo(i);
+        QCOMPARE(lidas, esperado);
+
+        lista.abre(todas, primeiraTelaClientes(f, 4), 4);
+        QVERIFY(lista.localiza(esperado.last()));
+        QVERIFY(lista.completa());
+        QCOMPARE(lista.recNo(), int(esperado.size()) - 1);
+        QCOMPARE(lista.asString(QStringLiteral("Cliente")),
+                 QStringLiteral("PREFEITURA DE ITABAIANA"));
+        // A new search forgets the reading the previous one still owed.
+        lista.abre(todas, primeiraTelaClientes(f, 4), 4);
+        lista.abre(todas);
+        QTest::qWait(20);
+        QCOMPARE(completas, 3);
     }
 
     // Nothing typed reaches the statement's text.
@@ -252,7 +295,8 @@ private Q_SLOTS:
     static bool precisaDoPrograma()
     {
         const QByteArray f = QTest::currentTestFunction();
-        return f != "montaConsulta" && f != "textoDigitadoNuncaEntraNoComando";
+        return f != "montaConsulta" && f != "textoDigitadoNuncaEntraNoComando" &&
+               f != "listaLongaEmDuasLeituras";
     }
     void init()
     {
