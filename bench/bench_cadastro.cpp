@@ -135,11 +135,21 @@ int main(int argc, char *argv[])
         c->FormActivate();
         c->DBGrid1->viewport()->repaint();
         out << "abrir o cadastro até a primeira tela de \"%\": " << QString::number(t.elapsed())
-            << " ms (" << c->LblListados->text() << ")\n";
+            << " ms\n";
+        out << "  resto das chaves: " << QString::number(resto(), 'f', 1) << " ms ("
+            << c->LblListados->text() << ")\n";
 
+        // A keystroke: the search runs and the grid draws its first screen. The rest of a long
+        // list's keys (and so its count) is read right after, measured apart.
         auto tecla = [c](const QString &texto) {
             c->EdtConsulta->setText(texto);
             c->DBGrid1->viewport()->repaint();
+        };
+        auto resto = [c] {
+            QElapsedTimer u;
+            u.start();
+            c->ADOQryConsulta->terminaLeitura();
+            return u.nsecsElapsed() / 1e6;
         };
         mostra(QStringLiteral("\"%\" de novo, primeira tela desenhada"),
                mede(15,
@@ -185,10 +195,23 @@ int main(int argc, char *argv[])
         for (const Modo &m : modos) {
             c->CmbConsulta->setCurrentIndex(m.campo);
             c->CmbConsultaClick();
-            const Medida med = mede(int(m.teclas.size()) * 3,
-                                    [&](int i) { tecla(m.teclas[i % m.teclas.size()]); });
-            mostra(QStringLiteral("tecla em \"%1\"").arg(c->CmbConsulta->currentText()), med,
-                   m.alvo);
+            std::vector<double> ms, restos;
+            for (int i = 0; i < int(m.teclas.size()) * 3; ++i) {
+                QElapsedTimer u;
+                u.start();
+                tecla(m.teclas[i % m.teclas.size()]);
+                ms.push_back(u.nsecsElapsed() / 1e6);
+                if (!c->ADOQryConsulta->completa())
+                    restos.push_back(resto());
+            }
+            std::sort(ms.begin(), ms.end());
+            mostra(QStringLiteral("tecla em \"%1\"").arg(c->CmbConsulta->currentText()),
+                   {ms[ms.size() / 2], ms.back()}, m.alvo);
+            if (!restos.empty()) {
+                std::sort(restos.begin(), restos.end());
+                mostra(QStringLiteral("  e o resto das chaves (%1 vezes)").arg(restos.size()),
+                       {restos[restos.size() / 2], restos.back()});
+            }
             FiltroClientes f;
             f.campo = m.campo;
             f.texto = m.teclas.first();
@@ -203,6 +226,7 @@ int main(int argc, char *argv[])
         c->CmbConsulta->setCurrentIndex(ccNome);
         c->CmbConsultaClick();
         tecla(QStringLiteral("%"));
+        resto();
         const int n = c->ADOQryConsulta->recordCount();
         c->DBGrid1DblClick();
         mostra(QStringLiteral("outro cliente na página de dados"),
