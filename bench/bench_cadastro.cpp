@@ -136,8 +136,6 @@ int main(int argc, char *argv[])
         c->DBGrid1->viewport()->repaint();
         out << "abrir o cadastro até a primeira tela de \"%\": " << QString::number(t.elapsed())
             << " ms\n";
-        out << "  resto das chaves: " << QString::number(resto(), 'f', 1) << " ms ("
-            << c->LblListados->text() << ")\n";
 
         // A keystroke: the search runs and the grid draws its first screen. The rest of a long
         // list's keys (and so its count) is read right after, measured apart.
@@ -151,15 +149,25 @@ int main(int argc, char *argv[])
             c->ADOQryConsulta->terminaLeitura();
             return u.nsecsElapsed() / 1e6;
         };
-        mostra(QStringLiteral("\"%\" de novo, primeira tela desenhada"),
-               mede(15,
-                    [&](int) {
-                        tecla(QStringLiteral("ZZZZ"));
-                        QElapsedTimer u;
-                        u.start();
-                        tecla(QStringLiteral("%"));
-                    }),
-               100);
+        out << "  resto das chaves: " << QString::number(resto(), 'f', 1) << " ms ("
+            << c->LblListados->text() << ")\n";
+        {
+            std::vector<double> ms, restos;
+            for (int i = 0; i < 15; ++i) {
+                tecla(QStringLiteral("ZZZZ"));
+                QElapsedTimer u;
+                u.start();
+                tecla(QStringLiteral("%"));
+                ms.push_back(u.nsecsElapsed() / 1e6);
+                restos.push_back(resto());
+            }
+            std::sort(ms.begin(), ms.end());
+            std::sort(restos.begin(), restos.end());
+            mostra(QStringLiteral("\"%\" de novo, primeira tela desenhada"),
+                   {ms[ms.size() / 2], ms.back()}, 100);
+            mostra(QStringLiteral("  e o resto das chaves (contagem)"),
+                   {restos[restos.size() / 2], restos.back()});
+        }
         data::Connection &conexao = DModulo()->Conexao;
         FiltroClientes todos;
         todos.texto = QStringLiteral("%");
