@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 using namespace trevalia;
 
@@ -84,6 +85,33 @@ QString estado(TFrmMdCadastro *w)
     for (int i = 0; i < 11; ++i)
         s += (*botao(w, i))->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
     return s;
+}
+
+// Presses a key on whatever has the focus once a modal box is up, as a person would.
+void respondeQuandoAparecer(int tecla)
+{
+    auto *tentativa = new QTimer(qApp);
+    tentativa->setInterval(20);
+    QObject::connect(tentativa, &QTimer::timeout, qApp, [tentativa, tecla] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isActiveWindow())
+            return;
+        QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
+        QTest::keyClick(foco, Qt::Key(tecla));
+        tentativa->deleteLater();
+    });
+    tentativa->start();
+}
+
+// Back to a window: under a window manager the focus comes back by itself; offscreen the test
+// does what the window manager would.
+bool voltaPara(QWidget *w)
+{
+    if (!QTest::qWaitForWindowActive(w, 1000))
+        w->activateWindow();
+    const bool ativa = QTest::qWaitForWindowActive(w);
+    QTest::qWait(50); // any activation queued behind the focus change runs
+    return ativa;
 }
 
 } // namespace
@@ -387,6 +415,39 @@ private Q_SLOTS:
         c->TFrmMdCadastro::BtnMdSalvarClick(); // list page active
         QCOMPARE(c->Status, TipoStatus(Padrao));
         QCOMPARE(estado(c).left(5), QStringLiteral("10110"));
+    }
+
+    // Closing a box the register showed leaves the search as it was; coming back from another
+    // window of the program lists everyone again.
+    void ativacao()
+    {
+        TFrmCdCliente *c = abreCadastro();
+        QVERIFY(c);
+        c->EdtConsulta->setFocus();
+        c->EdtConsulta->setText(QStringLiteral("JO"));
+        QCOMPARE(listados(c), QList<int>{102});
+        int memo = -1;
+        for (int i = 0; i < c->ADOQryConsulta->colunas().size(); ++i)
+            if (c->ADOQryConsulta->colunas()[i].campo == QLatin1String("dsMemo"))
+                memo = i;
+        defineDialogos(nullptr); // a real box, a window of its own
+        respondeQuandoAparecer(Qt::Key_Return);
+        c->DBGrid1->horizontalHeader()->sectionClicked(memo);
+        QVERIFY(voltaPara(c));
+        QCOMPARE(c->EdtConsulta->text(), QStringLiteral("JO"));
+        QCOMPARE(listados(c), QList<int>{102});
+
+        QWidget outra;
+        outra.setObjectName(QStringLiteral("Outra"));
+        outra.resize(200, 100);
+        outra.show();
+        outra.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&outra));
+        c->activateWindow();
+        QVERIFY(voltaPara(c));
+        QTRY_COMPARE(c->EdtConsulta->text(), QStringLiteral("%"));
+        QCOMPARE(c->ADOQryConsulta->recordCount(), 11);
+        QCOMPARE(c->LblListados->text(), QStringLiteral("Listados --> 11"));
     }
 
     // Down and Up in the search text move the list cursor only.
