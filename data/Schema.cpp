@@ -356,7 +356,7 @@ const std::vector<Index> &registerIndexes()
         {"P_Juridica", "cdPessoa"},
         {"Pessoa", "dsEmail"},
         {"Endereco", "nmLogradouro"},
-        {"Endereco", "dsBairro"},
+        {"Endereco", "dsBairro, dsUf"},
         {"Endereco", "dsCidade"},
         {"Endereco", "dsUf"},
         {"Telefone", "nmTelefone"},
