@@ -307,8 +307,8 @@ void TFrmCdCliente::criaPaginaDeDados()
     CbxVendedor = combo("CbxVendedor", p);
     marcaObrigatorio(CbxVendedor);
     EdtCdVendedor = oculto("EdtCdVendedor", p);
-    poe(QStringLiteral("Telefones"), CbxTelefone, linha, 0, 2);
-    g->addWidget(BtnFone, linha * 2, 2);
+    poe(QStringLiteral("Telefones"), CbxTelefone, linha, 0);
+    g->addWidget(BtnFone, linha * 2 + 1, 1);
     poe(QStringLiteral("Ramal"), EdtRamal, linha, 2);
     poe(QStringLiteral("Tipo"), EdtTipoTel, linha, 3);
     poe(QStringLiteral("Home Page"), EdtHomePage, linha, 4, 2);

@@ -71,6 +71,24 @@ const ColunaLista kColunasContrato[] = {
     {"C.nrObjeto", "C.nrObjeto", nullptr},
 };
 
+// A name with accents is written in brackets, as SQL Server reads any name and every T-SQL tool
+// reads a bracketed one.
+QString identificador(const QString &nome)
+{
+    for (QChar ch : nome)
+        if (ch.unicode() > 0x7F)
+            return QLatin1Char('[') + nome + QLatin1Char(']');
+    return nome;
+}
+
+QString semColchetes(QString nome)
+{
+    nome = nome.trimmed();
+    if (nome.startsWith(QLatin1Char('[')) && nome.endsWith(QLatin1Char(']')))
+        nome = nome.mid(1, nome.size() - 2);
+    return nome;
+}
+
 QString nomeDaColuna(const ColunaLista &c)
 {
     if (c.apelido)
@@ -83,7 +101,7 @@ QString expressao(const ColunaLista &c, bool fisica)
 {
     QString e = QString::fromLatin1(fisica ? c.fisica : c.juridica);
     if (c.apelido)
-        e += QStringLiteral(" as ") + QString::fromUtf8(c.apelido);
+        e += QStringLiteral(" as ") + identificador(QString::fromUtf8(c.apelido));
     return e;
 }
 
@@ -101,7 +119,7 @@ QList<const ColunaLista *> todasAsColunas(bool fonquadra)
 // The column an ordering term names: by its result name or by the expression it selects.
 bool nomeia(const ColunaLista &c, const QString &termo)
 {
-    const QString t = termo.trimmed();
+    const QString t = semColchetes(termo);
     return t.compare(nomeDaColuna(c), Qt::CaseInsensitive) == 0 ||
            t.compare(QString::fromLatin1(c.juridica), Qt::CaseInsensitive) == 0 ||
            t.compare(QString::fromLatin1(c.fisica), Qt::CaseInsensitive) == 0;
@@ -122,7 +140,8 @@ struct Condicoes
 
 Condicoes condicoesDoCampo(const FiltroClientes &f)
 {
-    const QString ordemClicada = f.param;
+    // Only a name of the grid's columns gets here (the title clicked), never typed text.
+    const QString ordemClicada = identificador(f.param);
     auto prefixo = [&](const char *jur, const char *fis, const char *ordem) {
         Condicoes c{QString::fromUtf8(jur) + QStringLiteral(" :TEXTO"),
                     QString::fromUtf8(fis ? fis : jur) + QStringLiteral(" :TEXTO"), QString()};
@@ -131,7 +150,7 @@ Condicoes condicoesDoCampo(const FiltroClientes &f)
     };
     switch (f.campo) {
     case ccTodos:
-        return {QString(), QString(), f.param};
+        return {QString(), QString(), ordemClicada};
     case ccCodigo:
         return prefixo("and P.CdPessoa Like", nullptr, "P.CdPessoa");
     case ccNome:
@@ -271,7 +290,7 @@ Montagem monta(const FiltroClientes &f, bool soChaves)
     for (const QString &t : m.ordem)
         for (const ColunaLista *c : todas)
             if (nomeia(*c, t)) {
-                m.apelidos << nomeDaColuna(*c);
+                m.apelidos << identificador(nomeDaColuna(*c));
                 break;
             }
 
