@@ -299,6 +299,7 @@ void TFrmCdCliente::criaPaginaDeDados()
 
     ++linha;
     CbxTelefone = combo("CbxTelefone", p);
+    CbxTelefone->setMinimumContentsLength(12);
     BtnFone = new QPushButton(QStringLiteral("Telefones..."), p);
     BtnFone->setObjectName(QStringLiteral("BtnFone"));
     EdtRamal = edit("EdtRamal", limite(4, "Telefone", "dsRamal"), p);
