@@ -360,6 +360,8 @@ const std::vector<Index> &registerIndexes()
         {"Endereco", "dsCidade"},
         {"Endereco", "dsUf"},
         {"Telefone", "nmTelefone"},
+        // The phone search asks, customer by customer in name order, for a matching number.
+        {"Telefone", "cdPessoa, nmTelefone"},
         {"P_Fisica", "dsCpf"},
         {"P_Fisica", "dsNaturalidade"},
         {"P_Juridica", "CGC"},
