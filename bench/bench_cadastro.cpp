@@ -168,6 +168,22 @@ int main(int argc, char *argv[])
             mostra(QStringLiteral("  e o resto das chaves (contagem)"),
                    {restos[restos.size() / 2], restos.back()});
         }
+        // Scrolling the whole "%" list page by page, and the memory the list takes (before any
+        // statement is read whole here).
+        c->ativaPagina(c->TBSheetMdCadastroConsulta);
+        QScrollBar *barra = c->DBGrid1->verticalScrollBar();
+        QElapsedTimer rolagem;
+        rolagem.start();
+        int telas = 0;
+        for (int v = 0; v <= barra->maximum(); v += qMax(1, barra->pageStep()) * 40, ++telas) {
+            barra->setValue(v);
+            c->DBGrid1->viewport()->repaint();
+        }
+        out << "rolar a lista inteira (" << telas << " telas): " << rolagem.elapsed()
+            << " ms; linhas em memória " << c->ADOQryConsulta->linhasEmMemoria() << "\n";
+        out << "memória da lista: " << QString::number(memoriaMb() - memoriaAntes, 'f', 1)
+            << " MB acima do programa aberto (alvo < 100 MB)\n";
+
         data::Connection &conexao = DModulo()->Conexao;
         FiltroClientes todos;
         todos.texto = QStringLiteral("%");
@@ -247,20 +263,6 @@ int main(int argc, char *argv[])
         mostra(QStringLiteral("Próximo na página de dados"),
                mede(60, [&](int) { c->BtnMdProximoClick(); }), 30);
 
-        // Scrolling the whole list page by page, and the memory it takes.
-        c->ativaPagina(c->TBSheetMdCadastroConsulta);
-        QScrollBar *barra = c->DBGrid1->verticalScrollBar();
-        QElapsedTimer rolagem;
-        rolagem.start();
-        int telas = 0;
-        for (int v = 0; v <= barra->maximum(); v += qMax(1, barra->pageStep()) * 40, ++telas) {
-            barra->setValue(v);
-            c->DBGrid1->viewport()->repaint();
-        }
-        out << "rolar a lista inteira (" << telas << " telas): " << rolagem.elapsed()
-            << " ms; linhas em memória " << c->ADOQryConsulta->linhasEmMemoria() << "\n";
-        out << "memória da lista: " << QString::number(memoriaMb() - memoriaAntes, 'f', 1)
-            << " MB acima do programa aberto (alvo < 100 MB)\n";
         out.flush();
         delete c;
         w->encerraSemPerguntar();
