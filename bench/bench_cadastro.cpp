@@ -171,11 +171,12 @@ int main(int argc, char *argv[])
         // Scrolling the whole "%" list page by page, and the memory the list takes (before any
         // statement is read whole here).
         c->ativaPagina(c->TBSheetMdCadastroConsulta);
+        QApplication::processEvents(); // the grid learns its height and its scroll range
         QScrollBar *barra = c->DBGrid1->verticalScrollBar();
         QElapsedTimer rolagem;
         rolagem.start();
         int telas = 0;
-        for (int v = 0; v <= barra->maximum(); v += qMax(1, barra->pageStep()) * 40, ++telas) {
+        for (int v = 0; v <= barra->maximum(); v += qMax(1, barra->pageStep()) * 10, ++telas) {
             barra->setValue(v);
             c->DBGrid1->viewport()->repaint();
         }
