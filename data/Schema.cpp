@@ -95,7 +95,7 @@ const std::vector<Table> &tables()
           T("dsMotivo", 100),
           T("dsAtacado", 1),
           T("dsLocalizacao", 100),
-          T("dsPreVenda", 1),
+          T("dsPreVenda", 40),
           F("vlDescVista"),
           F("vlDescPrazo"),
           T("dsVista", 1),
@@ -344,6 +344,47 @@ const std::vector<Index> &indexes()
     return i;
 }
 
+// The customer register's list and searches at a store's size. Kept apart from the indexes
+// above: stores made before them get them when opened (ensureRegisterIndexes).
+const std::vector<Index> &registerIndexes()
+{
+    static const std::vector<Index> i = {
+        // Every customer in name order from the index alone, with the flags the filters read.
+        {"Pessoa", "nmPessoa, Ser, Existir, dsAtivo"},
+        // Whether a person is physical or juridical, read from a narrow index.
+        {"P_Fisica", "cdPessoa"},
+        {"P_Juridica", "cdPessoa"},
+        {"Pessoa", "dsEmail"},
+        {"Endereco", "nmLogradouro"},
+        {"Endereco", "dsBairro, dsUf"},
+        {"Endereco", "dsCidade"},
+        {"Endereco", "dsUf"},
+        {"Telefone", "nmTelefone"},
+        // The phone search asks, customer by customer in name order, for a matching number.
+        {"Telefone", "cdPessoa, nmTelefone"},
+        {"P_Fisica", "dsCpf"},
+        {"P_Fisica", "dsNaturalidade"},
+        {"P_Juridica", "CGC"},
+        {"P_Juridica", "nmRazao"},
+        {"P_Juridica", "nmContato"},
+    };
+    return i;
+}
+
+} // namespace
+
+int columnWidth(const QString &table, const QString &column)
+{
+    for (const Table &t : tables())
+        if (table.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+            for (const Column &c : t.columns)
+                if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+                    return c.kind == Kind::Text ? c.width : 0;
+    return 0;
+}
+
+namespace {
+
 QString indexName(const Index &index)
 {
     QString cols = QString::fromLatin1(index.columns);
@@ -467,6 +508,8 @@ QStringList sqlServerBatches()
     for (const Table &t : tables())
         batches << createTable(t, true);
     for (const Index &i : indexes())
+        batches << createIndex(i, true);
+    for (const Index &i : registerIndexes())
         batches << createIndex(i, true);
     batches << QString::fromUtf8(kSearchProcedure);
     return batches;
@@ -596,6 +639,8 @@ QStringList sqliteSchema()
         statements << createTable(t, false);
     for (const Index &i : indexes())
         statements << createIndex(i, false);
+    for (const Index &i : registerIndexes())
+        statements << createIndex(i, false);
     return statements;
 }
 
@@ -626,10 +671,42 @@ void createSchema(Connection &connection)
     }
 }
 
+namespace {
+
+// Creates the register's indexes a store made before them lacks. A store another workstation is
+// writing to just now gets them on a later opening: the program works without them, only
+// slower.
+void ensureRegisterIndexes(sqlite3 *db)
+{
+    QStringList faltam;
+    for (const Index &i : registerIndexes())
+        if (roda(db,
+                 QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?"),
+                 {indexName(i)})
+                .isEmpty())
+            faltam << createIndex(i, false);
+    if (faltam.isEmpty())
+        return;
+    try {
+        roda(db, QStringLiteral("BEGIN IMMEDIATE"));
+        for (const QString &sql : faltam)
+            roda(db, QString(sql).replace(QStringLiteral("CREATE INDEX"),
+                                          QStringLiteral("CREATE INDEX IF NOT EXISTS")));
+        roda(db, QStringLiteral("COMMIT"));
+    } catch (const FalhaSqlite &) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+} // namespace
+
 void upgradeStore(Connection &connection)
 {
     auto *db = static_cast<sqlite3 *>(connection.sqliteHandle());
-    if (!db || tabelasAntigas(db).isEmpty())
+    if (!db)
+        return;
+    ensureRegisterIndexes(db);
+    if (tabelasAntigas(db).isEmpty())
         return;
     // Dropping a parent table must not cascade to its items; renaming the copy must not trip
     // over a view or trigger that still names the dropped table.

@@ -26,4 +26,8 @@ void createSchema(Connection &connection);
 // already upgraded.
 void upgradeStore(Connection &connection);
 
+// Declared width of a text column of the store's tables (0 for a memo, an unknown column or
+// one that is not text): screens limit their fields to what the column holds.
+int columnWidth(const QString &table, const QString &column);
+
 } // namespace data

@@ -225,6 +225,14 @@ QString translateUncached(const QString &tsql)
         return translateGetDate(code);
     });
     sql.replace(deleteNoFrom, QStringLiteral("\\1DELETE FROM \\2"));
+    // "Select TOP n" of a whole statement: the same rows with LIMIT at its end.
+    static const QRegularExpression top(QStringLiteral("^(\\s*SELECT)\\s+TOP\\s+(\\d+)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = top.match(sql); m.hasMatch()) {
+        const QString limite = m.captured(2);
+        sql.replace(m.capturedStart(0), m.capturedLength(0), m.captured(1));
+        sql += QStringLiteral("\nLIMIT ") + limite;
+    }
     return sql;
 }
 

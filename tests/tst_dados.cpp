@@ -290,6 +290,12 @@ private Q_SLOTS:
             << "Select dtCadastro From Pessoa Where cdPessoa in "
                "(1,3) Order By cdPessoa"
             << "dtCadastro" << QStringList{"30/11/2026", "01/12/2026 08:15:00"};
+        QTest::newRow("top of a whole statement")
+            << "Select TOP 2 * From (Select nmPessoa From Pessoa WITH (NOLOCK)) as L "
+               "Order By nmPessoa"
+            << "nmPessoa" << QStringList{"Ana Souza", "BRUNO LIMA"};
+        QTest::newRow("top word in a literal") << "Select 'Select TOP 1' as t From Sequencial"
+                                               << "t" << QStringList{"Select TOP 1"};
     }
 
     void translatedStatementsRun()

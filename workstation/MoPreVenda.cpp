@@ -2,6 +2,8 @@
 // totals and buttons at the bottom, sized for a 1366 x 768 counter screen.
 #include "workstation/MoPreVenda.h"
 #include "common/ErroPadrao.h"
+#include "common/Sessao.h"
+#include "customers/CdCliente.h"
 
 #include "common/Ativacao.h"
 #include "common/uFuncoesPadrao.h"
@@ -499,6 +501,16 @@ void TFrmPrincipalPreVenda::montaMenu()
     // The search-mode entries and Ctrl+F5 belong to the search panel (conectaPesquisa).
     // Posting is the confirm button's own click.
     connect(Alteraquantidade1, &QAction::triggered, BtnConfirmar, &QPushButton::click);
+    connect(Cadastrodeclientes1, &QAction::triggered, this,
+            [this] { protegido([this] { Cadastrodeclientes1Click(); }); });
+}
+
+void TFrmPrincipalPreVenda::Cadastrodeclientes1Click()
+{
+    Sessao().vMotivoLiberacao = QString();
+    setEnabled(false);
+    auto *cadastro = new TFrmCdCliente(this);
+    cadastro->show();
 }
 
 namespace {

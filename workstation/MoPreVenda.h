@@ -170,6 +170,8 @@ public:
     QAction *ConsultaProduto1 = nullptr;           // Ctrl+E
     QAction *Limpatextoparapesquisa1 = nullptr;    // Alt+Backspace
     QAction *Cancelar1 = nullptr;
+    // Opens the customer register; this window stays disabled until the register closes.
+    void Cadastrodeclientes1Click();
 
     // ---- loading the document under return (MoPreVendaDocumento.cpp)
     void CarregaClientes();

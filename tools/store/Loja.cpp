@@ -1,5 +1,6 @@
 #include "tools/store/Loja.h"
 #include "tools/store/LojaMovimentos.h"
+#include "tools/store/LojaCadastro.h"
 
 #include "common/Cifras.h"
 #include "data/Connection.h"
@@ -1082,6 +1083,7 @@ void gravaGerada(sqlite3 *db, int produtos, int clientes, int vendas, std::uint6
         fisica.i(cd).t(cpf).t(QByteArray::number(1000000 + s.ate(8999999))).executa();
         endereco.i(cd).t(s.um(kRuas)).t(QByteArray::number(1 + s.ate(2000))).executa();
     }
+    geraCadastroDeClientes(db, primeiroCliente, clientes, semente);
 
     const int grupos = 20;
     Comando grupo(db, "INSERT INTO Grupo (cdGrupo, nmGrupo) VALUES (?,?)");

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace trevalia {
+
+// The register's search fields, in the order of the search combo.
+enum CampoConsulta {
+    ccTodos,
+    ccCodigo,
+    ccNome,
+    ccNascimento,
+    ccEndereco,
+    ccBairro,
+    ccTelefone,
+    ccCnpj,
+    ccCpf,
+    ccCidade,
+    ccApelido,
+    ccRegiao,
+    ccEstado,
+    ccRazao,
+    ccVendedor,
+    ccEmail,
+};
+QStringList itensConsultaClientes();
+
+// What the list page asks for: search field and text, the three radio groups, the type filter,
+// the birth-date period and the sort column a grid title chose.
+struct FiltroClientes
+{
+    int campo = ccNome; // -1: no field chosen
+    QString texto;
+    int pessoa = 0;   // Todas, Físicas, Jurídicas
+    int situacao = 0; // Todos, Ativos, Inativos
+    int atacado = 0;  // Todos, Atacado, Varejo
+    bool porTipo = false;
+    QString cdTipo;
+    QDate dtInicio, dtFim;
+    QString param = QStringLiteral("Cliente");
+    bool clickou = false;
+    bool fonquadra = false;
+};
+
+// A statement and the values bound to it; nothing the user typed is ever part of the text.
+struct ComandoSql
+{
+    QString sql;
+    QList<QPair<QString, QVariant>> parametros;
+};
+
+// The customer list: juridical customers, "Union All", physical customers, each half with the
+// common filters and the search field's condition, closed by the field's ordering. With
+// soChaves the halves select only the code, the half (0 juridical, 1 physical) and what the
+// ordering needs, so a keystroke reads the keys in order and nothing else.
+ComandoSql montaConsultaClientes(const FiltroClientes &filtro, bool soChaves);
+
+// The first keys of the same list, in the same order: what one screen of the grid shows while
+// the whole list is still being read.
+ComandoSql primeiraTelaClientes(const FiltroClientes &filtro, int linhas);
+
+// The full list rows of the given customers, both halves, in no particular order. The codes
+// are bound as kLoteChaves parameters (missing ones as -1), so the server keeps one plan.
+inline constexpr int kLoteChaves = 64;
+ComandoSql linhasClientesPorChave(const QList<int> &codigos, bool fonquadra);
+
+// The grid's columns, in order, and their titles; Nr_Contrato only for FONQUADRA.
+struct ColunaGrade
+{
+    QString campo;
+    QString titulo;
+};
+QList<ColunaGrade> colunasGradeClientes(bool fonquadra);
+
+// Whether a list column is a memo (the grid refuses to sort by it).
+bool colunaMemoClientes(const QString &campo);
+
+} // namespace trevalia
