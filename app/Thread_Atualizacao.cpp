@@ -215,6 +215,7 @@ TAtualizacao::TAtualizacao(TDModulo *modulo, ProgramaEmExecucao programa)
       m_atualizador(new Atualizador(modulo->ConexaoThread, std::move(programa))),
       m_trabalhador(new QObject)
 {
+    modulo->defineServicoAtualizacao(this);
     m_thread->setObjectName(QStringLiteral("Atualizacao"));
     m_trabalhador->moveToThread(m_thread);
     data::Connection *conexao = &modulo->ConexaoThread;
