@@ -592,6 +592,44 @@ private Q_SLOTS:
         QVERIFY(servico->encerra());
         QVERIFY(!servico->inicia());
     }
+
+    // A run that fails (here, no store to connect to) still switches the timer back on.
+    void failedRunSwitchesTheTimerBackOn()
+    {
+        TDModulo modulo;
+        modulo.Conexao.setConnectionString(
+            data::ConnectionString::sqliteFor(m_dir.filePath(QStringLiteral("nenhuma.db"))));
+        auto *servico = new TAtualizacao(&modulo, programa());
+        QSignalSpy fim(servico, &TAtualizacao::terminou);
+        QVERIFY(servico->inicia());
+        QVERIFY(!modulo.tmrAtualizacao.isActive());
+        QTRY_COMPARE(fim.size(), 1);
+        QVERIFY(modulo.tmrAtualizacao.isActive());
+        QVERIFY(servico->inicia()); // and the next tick runs again
+        QTRY_COMPARE(fim.size(), 2);
+    }
+
+    // Closing does not hang on a worker stuck in a statement: the wait is bounded, and no
+    // further run starts.
+    void closingWaitsABoundedTime()
+    {
+        TDModulo modulo;
+        modulo.Conexao.setConnectionString(data::ConnectionString::sqliteFor(m_loja));
+        auto *servico = new TAtualizacao(&modulo, programa());
+        QSemaphore entrou, libera;
+        data::Connection::setStatementHook([&](const QString &) {
+            entrou.release();
+            libera.acquire();
+        });
+        QVERIFY(servico->inicia());
+        QVERIFY(entrou.tryAcquire(1, 10000));
+        QVERIFY(!servico->encerra(200));
+        data::Connection::setStatementHook({});
+        libera.release(100);
+        QVERIFY(!servico->inicia());
+        QVERIFY(servico->encerra());
+        QVERIFY(!linha().existe); // cancelled before it could insert
+    }
 };
 
 TREVALIA_TEST_MAIN(TstAtualizacao)
