@@ -1,14 +1,16 @@
 #include "app/Application.h"
 
 #include "app/Aplicacao.h"
-#include "common/DataModulo.h"
 #include "app/PedeSenh.h"
 #include "app/Sobre.h"
+#include "app/Thread_Atualizacao.h"
+#include "common/DataModulo.h"
 #include "common/Sonda.h"
 #include "workstation/MoPreVenda.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstdlib>
 #include <memory>
 
 namespace trevalia {
@@ -24,6 +26,7 @@ Inicio iniciaPrograma()
     QApplication::setApplicationName(QStringLiteral("Trevalia"));
     auto *modulo = new TDModulo(qApp);
     defineDModulo(modulo);
+    inicio.atualizacao = new TAtualizacao(modulo, ProgramaEmExecucao::atual());
 
     auto *principal = new TFrmPrincipalPreVenda;
     principal->setAttribute(Qt::WA_DeleteOnClose);
@@ -59,7 +62,11 @@ int runApplication(int argc, char *argv[])
     }
     if (!inicio.principal)
         return 1;
-    return app.exec();
+    const int resultado = app.exec();
+    // A worker that does not stop in time must not be torn down under its feet.
+    if (inicio.atualizacao && !inicio.atualizacao->encerra())
+        std::_Exit(resultado);
+    return resultado;
 }
 
 } // namespace trevalia

@@ -4,6 +4,7 @@ namespace trevalia {
 
 class TFrmPrincipalPreVenda;
 class TFrmPedeSenha;
+class TAtualizacao;
 
 // Starts the program: splash, data module, main window, login dialog, message loop.
 int runApplication(int argc, char *argv[]);
@@ -14,6 +15,7 @@ struct Inicio
 {
     TFrmPrincipalPreVenda *principal = nullptr;
     TFrmPedeSenha *login = nullptr;
+    TAtualizacao *atualizacao = nullptr; // the self-update service, owned by the data module
 };
 Inicio iniciaPrograma();
 

@@ -1,9 +1,12 @@
 #include "app/PedeSenh.h"
 
-#include "common/DataModulo.h"
+#include "app/FrmAlteraSenha.h"
+
 #include "common/Ativacao.h"
 #include "common/Cifras.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
+#include "common/ErroPadrao.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"
 #include "common/uFuncoesPadrao.h"
@@ -71,6 +74,8 @@ TFrmPedeSenha::TFrmPedeSenha(TFrmPrincipalPreVenda *principal)
     LblAlterar = new QLabel(QStringLiteral("Alterar Senha"), this);
     LblAlterar->setObjectName(QStringLiteral("LblAlterar"));
     LblAlterar->setCursor(Qt::PointingHandCursor);
+    // Reached with Tab after the password too, and opened with Enter or Space.
+    LblAlterar->setFocusPolicy(Qt::TabFocus);
     LblAlterar->installEventFilter(this);
 
     auto *form = new QFormLayout;
@@ -96,6 +101,8 @@ TFrmPedeSenha::TFrmPedeSenha(TFrmPrincipalPreVenda *principal)
 
     editUsuario->installEventFilter(this);
     EditSenha->installEventFilter(this);
+    setTabOrder(editUsuario, EditSenha);
+    setTabOrder(EditSenha, LblAlterar);
     connect(EditSenha, &QLineEdit::returnPressed, this, &TFrmPedeSenha::EditSenhaEnter);
 
     // creation
@@ -124,17 +131,29 @@ bool TFrmPedeSenha::eventFilter(QObject *obj, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         if (obj == editUsuario)
             ProcessaMsg();
-        else if (obj == EditSenha)
+        else if (obj == EditSenha || obj == LblAlterar)
             NaoProcessaMsg();
-    } else if (obj == LblAlterar) {
-        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+    }
+    if (obj == LblAlterar) {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::Enter || t == QEvent::Leave || t == QEvent::FocusIn ||
+            t == QEvent::FocusOut) {
+            // Glows under the mouse and while it holds the keyboard focus.
+            const bool aceso = t == QEvent::Enter || t == QEvent::FocusIn ||
+                               (t == QEvent::Leave && LblAlterar->hasFocus()) ||
+                               (t == QEvent::FocusOut && LblAlterar->underMouse());
             QPalette p = LblAlterar->palette();
-            p.setColor(QPalette::WindowText,
-                       event->type() == QEvent::Enter ? QColor(Qt::yellow) : QColor(Qt::white));
+            p.setColor(QPalette::WindowText, aceso ? QColor(Qt::yellow) : QColor(Qt::white));
             LblAlterar->setPalette(p);
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            Q_EMIT alterarSenhaPedido();
+        } else if (t == QEvent::MouseButtonRelease) {
+            LblAlterarClick();
             return true;
+        } else if (t == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent *>(event)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) {
+                LblAlterarClick();
+                return true;
+            }
         }
     }
     return QWidget::eventFilter(obj, event);
@@ -262,6 +281,15 @@ void TFrmPedeSenha::valida()
         s.vTurno = QStringLiteral("1");
     }
     fecha(false);
+}
+
+void TFrmPedeSenha::LblAlterarClick()
+{
+    protegido([this] {
+        auto *troca = new TFormAlteraSenha(this);
+        troca->move(geometry().center() - troca->rect().center());
+        troca->exec();
+    });
 }
 
 void TFrmPedeSenha::Cancelar()

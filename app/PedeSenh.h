@@ -28,9 +28,8 @@ public:
     void BtnOkClick();
     void EditSenhaEnter();
     void Cancelar();
-
-Q_SIGNALS:
-    void alterarSenhaPedido();
+    // The "Alterar Senha" link: the password change, modal over the login.
+    void LblAlterarClick();
 
 protected:
     bool eventFilter(QObject *obj, QEvent *event) override;

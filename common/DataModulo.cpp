@@ -54,6 +54,7 @@ TDModulo::TDModulo(QObject *parent)
 
 TDModulo::~TDModulo()
 {
+    delete m_servicoAtualizacao;
     if (g_modulo == this)
         g_modulo = nullptr;
 }

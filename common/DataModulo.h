@@ -4,6 +4,7 @@
 #include "data/Query.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 namespace trevalia {
@@ -23,8 +24,15 @@ public:
     data::Query ADOQry1;            // short look-ups of the workstation
     QTimer tmrAtualizacao;
 
+    // The self-update service uses ConexaoThread from its own thread: it is destroyed (and its
+    // thread stopped) before the connections are.
+    void defineServicoAtualizacao(QObject *servico) { m_servicoAtualizacao = servico; }
+
 Q_SIGNALS:
     void atualizacaoPedida();
+
+private:
+    QPointer<QObject> m_servicoAtualizacao;
 };
 
 // The single instance, created before any window; nullptr before that.

@@ -182,6 +182,8 @@ void Connection::openDatabase(bool newStore)
         if (!newStore)
             upgradeStore(*this);
         execRaw(QStringLiteral("PRAGMA foreign_keys=ON"));
+        std::lock_guard lock(m_runningMutex);
+        m_sqliteForCancel = handle;
     } catch (...) {
         // Let go of the handle first: removing a connection still referenced only warns.
         db = QSqlDatabase();
@@ -248,6 +250,10 @@ const QSet<QString> &Connection::textColumns(sqlite3 *db)
 
 void Connection::close()
 {
+    {
+        std::lock_guard lock(m_runningMutex);
+        m_sqliteForCancel = nullptr;
+    }
     finalizePrepared();
     if (!QSqlDatabase::contains(m_name))
         return;
@@ -341,12 +347,9 @@ void *Connection::sqliteHandle() const
 
 void Connection::cancel()
 {
-    if (m_backend == Backend::Sqlite) {
-        if (auto *h = static_cast<sqlite3 *>(sqliteHandle()))
-            sqlite3_interrupt(h);
-        return;
-    }
     std::lock_guard lock(m_runningMutex);
+    if (m_sqliteForCancel)
+        sqlite3_interrupt(static_cast<sqlite3 *>(m_sqliteForCancel));
     if (m_runningStatement)
         SQLCancel(static_cast<SQLHSTMT>(m_runningStatement));
 }

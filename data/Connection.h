@@ -94,6 +94,9 @@ private:
     int m_busyTimeoutMs = 30000;
     std::mutex m_runningMutex;
     void *m_runningStatement = nullptr;
+    // The embedded store's handle, kept for cancel(): the connection's thread owns the Qt
+    // database object, which another thread may not look up.
+    void *m_sqliteForCancel = nullptr;
     QHash<QString, void *> m_prepared;
     void finalizePrepared();
     // Embedded store: the columns whose LIKE a statement may read through an index, and the

@@ -211,6 +211,9 @@ QString translateUncached(const QString &tsql)
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression isnull(QStringLiteral("\\bisnull\\s*\\("),
                                            QRegularExpression::CaseInsensitiveOption);
+    // Bytes of a binary value; SQLite's length() counts bytes for a blob.
+    static const QRegularExpression datalength(QStringLiteral("\\bdatalength\\s*\\("),
+                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression deleteNoFrom(
         QStringLiteral("^(\\s*)DELETE\\s+(?!FROM\\b)([A-Za-z_\\[][\\w\\].]*)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -221,6 +224,7 @@ QString translateUncached(const QString &tsql)
     sql = mapCode(sql, [](QString code) {
         code.replace(hints, QString());
         code.replace(isnull, QStringLiteral("ifnull("));
+        code.replace(datalength, QStringLiteral("length("));
         code.replace(dbo, QString());
         return translateGetDate(code);
     });

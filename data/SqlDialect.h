@@ -21,8 +21,8 @@ ParsedStatement parseParameters(const QString &sql);
 
 // The one place that knows the differences between SQL Server's dialect, in which every
 // statement of the system is written, and the embedded SQLite store. Only the forms the
-// statements use are translated: table hints, isnull, GETDATE, CONVERT, DELETE without FROM and
-// a leading SELECT TOP n.
+// statements use are translated: table hints, isnull, DATALENGTH, GETDATE, CONVERT, DELETE
+// without FROM and a leading SELECT TOP n.
 //
 // Texts compare as on the family's servers, whose collation is case-insensitive and
 // accent-sensitive: the store's text columns are declared COLLATE CI_AS, a collation every

@@ -54,6 +54,41 @@ private Q_SLOTS:
         p.tecla("Return");
         ESPERA(p, p.terminou());
     }
+
+    // The password change by keyboard: Tab from the password to "Alterar Senha", Enter opens
+    // it, Enter goes from field to field and, on the button, saves; the login then shows the
+    // user, waits in the password, and the new password brings the user in with his rights.
+    void passwordChangeByKeyboard()
+    {
+        Programa &p = novo();
+        p.inicia();
+        ESPERA(p, p.janela("FrmPedeSenha", kTituloLogin));
+        ESPERA(p, p.foco("FrmPedeSenha", "editUsuario"));
+        p.tecla("Tab");
+        ESPERA(p, p.foco("FrmPedeSenha", "EditSenha"));
+        p.tecla("Tab");
+        ESPERA(p, p.foco("FrmPedeSenha", "LblAlterar"));
+        p.tecla("Return");
+        ESPERA(p, p.janela("FormAlteraSenha", "Troca de Senha"));
+        ESPERA(p, p.foco("FormAlteraSenha", "CbxFun"));
+        p.digita("admin");
+        p.tecla("Return");
+        ESPERA(p, p.foco("FormAlteraSenha", "EdtAtual"));
+        p.digita("1234");
+        p.tecla("Return");
+        ESPERA(p, p.foco("FormAlteraSenha", "EdtNova"));
+        p.digita("5a6789"); // the letter is refused
+        p.tecla("Return");
+        ESPERA(p, p.foco("FormAlteraSenha", "EdtConfirma"));
+        p.digita("56789");
+        p.tecla("Return");
+        ESPERA(p, p.foco("FormAlteraSenha", "BtnSalvar"));
+        p.tecla("Return");
+        ESPERA(p, p.foco("FrmPedeSenha", "EditSenha"));
+        p.digita("56789");
+        p.tecla("Return");
+        ESPERA(p, p.foco("FrmPrincipalPreVenda", "EdtLancto"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstLogin)
