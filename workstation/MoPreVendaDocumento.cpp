@@ -252,13 +252,8 @@ void TFrmPrincipalPreVenda::CarregaClientes()
     // once, the fill that was waiting for it: that reading is the start-up's own.
     ListaPessoas::Linhas linhas = m_listasLidas.take(sql);
     m_listasLidas.clear();
-    if (!linhas) {
-        data::Query q(DModulo()->Conexao);
-        q.setSql(sql);
-        q.open();
-        linhas = ListaPessoas::le(q);
-        q.close();
-    }
+    if (!linhas)
+        linhas = ListaPessoas::le(DModulo()->Conexao, sql);
     {
         const QSignalBlocker bloqueio(CbxCliente);
         if (m_pessoas->linhas() != linhas)

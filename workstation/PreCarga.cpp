@@ -12,10 +12,7 @@ PreCarga::PreCarga(const QString &connectionString, const QString &sqlPessoas, Q
     // types the login.
     m_leitorPessoas = std::thread([this, connectionString] {
         le(connectionString, [this](data::Connection &conexao) {
-            data::Query q(conexao);
-            q.setSql(m_sqlPessoas);
-            q.open();
-            pessoas = ListaPessoas::le(q);
+            pessoas = ListaPessoas::le(conexao, m_sqlPessoas);
         });
     });
     m_leitorProdutos = std::thread([this, connectionString] {
