@@ -49,4 +49,31 @@ template <typename Fn> void PreCarga::le(const QString &connectionString, Fn lei
         QMetaObject::invokeMethod(this, &PreCarga::concluida, Qt::QueuedConnection);
 }
 
+LeituraPessoas::LeituraPessoas(const QString &connectionString, const QString &sql, QObject *parent)
+    : QObject(parent), m_sql(sql)
+{
+    m_leitor = std::thread([this, connectionString] {
+        try {
+            data::Connection conexao;
+            conexao.setConnectionString(connectionString);
+            conexao.open();
+            pessoas = ListaPessoas::le(conexao, m_sql);
+        } catch (const std::exception &) {
+            pessoas.reset(); // read again on the window's connection, where a failure is shown
+        }
+        QMetaObject::invokeMethod(this, &LeituraPessoas::concluida, Qt::QueuedConnection);
+    });
+}
+
+LeituraPessoas::~LeituraPessoas()
+{
+    aguarda();
+}
+
+void LeituraPessoas::aguarda()
+{
+    if (m_leitor.joinable())
+        m_leitor.join();
+}
+
 } // namespace trevalia
