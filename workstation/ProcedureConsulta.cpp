@@ -508,6 +508,7 @@ public:
         const bool temIndice = data::IndiceTrigramas::existe(db());
         QStringList busca;
         bool ativo = false;
+        bool textoLongo = false; // a text long enough that few products are likely to hold it
         if (b->venda) {
             bool nuloLanc, nuloPessoa;
             const QString lanc = texto(p, "LANCAMENTO", &nuloLanc);
@@ -567,6 +568,7 @@ public:
                 if (!q.exata)
                     cond << c + QStringLiteral(" LIKE ") +
                                 valor(QLatin1Char('%') + v + QLatin1Char('%'));
+                textoLongo = textoLongo || v.size() >= 3;
                 break;
             }
             case Teste::PrefixoCodigo: {
@@ -707,7 +709,9 @@ public:
                 m_limiteChaves =
                     qint64(std::sqrt(10.0 * double(std::max<qint64>(1, maiorCodigo()))));
             }
-            m_porChaves = !seletivo;
+            // One or two letters, or nothing typed, find most of the catalogue: straight to
+            // the count and the first page.
+            m_porChaves = !seletivo && textoLongo;
             if (m_porChaves || m_textual) {
                 QStringList chaves, posicoes;
                 for (const QString &o : b->ordem)
