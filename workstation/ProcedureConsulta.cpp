@@ -611,15 +611,13 @@ public:
             }
         }
         if (!busca.isEmpty()) {
-            // First: the few products the index names spare every other test. The index is
-            // asked once per statement, however many lists read its answer.
+            // First: the few products the index names spare every other test. Each list asks
+            // the index again: that costs less than keeping its answer in a table to share.
             const QString t = QLatin1String(data::IndiceTrigramas::kTabela);
             const QString v = valor(busca.join(QStringLiteral(" AND ")));
-            m_comBusca = QStringLiteral("WITH Busca(id) AS MATERIALIZED (SELECT rowid FROM %1 "
-                                        "WHERE %1 MATCH %2) ")
-                             .arg(t, v);
+            m_naBusca = QStringLiteral("IN (SELECT rowid FROM %1 WHERE %1 MATCH %2)").arg(t, v);
             m_contagemBruta = QStringLiteral("SELECT count(*) FROM %1 WHERE %1 MATCH %2").arg(t, v);
-            cond.prepend(QStringLiteral("P.cdProduto IN Busca"));
+            cond.prepend(QStringLiteral("P.cdProduto ") + m_naBusca);
         }
         if (!comFaixa)
             m_segmentos.push_back({});
@@ -651,9 +649,9 @@ public:
                 o.replace(QStringLiteral("INNER JOIN ItePromocao"),
                           juncaoPromocao + QStringLiteral(" ItePromocao"));
             if (m_textual) {
-                const QString naBusca = QStringLiteral("P.cdProduto IN Busca");
+                const QString naBusca = QStringLiteral("P.cdProduto ") + m_naBusca;
                 if (lista == Lista::Promocao) {
-                    c[0] = QStringLiteral("+IP.cdProduto IN Busca");
+                    c[0] = QStringLiteral("+IP.cdProduto ") + m_naBusca;
                     o.replace(QStringLiteral("Produto P INNER JOIN ItePromocao IP ON"),
                               QStringLiteral("ItePromocao IP CROSS JOIN Produto P ON"));
                 } else if (emOrdem) // tested on each product met in name order
@@ -737,9 +735,6 @@ public:
                              origem(d, Lista::Promocao, false));
             }
         }
-        for (QString *sql : {&m_selecao, &m_contagem, &m_paginaEmOrdem, &m_chaves})
-            if (!sql->isEmpty())
-                sql->prepend(m_comBusca);
     }
 
     const QStringList &colunas() const { return m_colunas; }
@@ -917,7 +912,7 @@ private:
     bool m_textual = false; // the text index names the products
     qint64 m_limiteChaves = 0;
     QString m_paginaEmOrdem;
-    QString m_comBusca, m_contagemBruta;
+    QString m_naBusca, m_contagemBruta;
     bool m_brutaContada = false;
     bool m_chavesLidas = false;
     int m_colunaChave = 0;
