@@ -109,7 +109,10 @@ int main(int argc, char *argv[])
             sqlite3 *db = nullptr;
             sqlite3_open_v2(loja.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
             data::SqlDialect::registerFunctions(db);
-            const QByteArray sql = data::SqlDialect::toSqlite(tsql).toUtf8();
+            // The product list is read in table order, as the program reads it.
+            const QByteArray sql = data::SqlDialect::toSqlite(tsql)
+                                       .remove(QStringLiteral(" Order By P.nmProduto"))
+                                       .toUtf8();
             sqlite3_stmt *st = nullptr;
             sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
             while (sqlite3_step(st) == SQLITE_ROW)
