@@ -254,6 +254,7 @@ void TFrmPrincipalPreVenda::CarregaClientes()
     m_listasLidas.clear();
     if (m_leituraPessoas) { // an earlier switch's list is of no use any more
         m_leituraPessoas->disconnect(this);
+        m_leituraPessoas->interrompe();
         connect(m_leituraPessoas, &LeituraPessoas::concluida, m_leituraPessoas,
                 &QObject::deleteLater);
         m_leituraPessoas = nullptr;

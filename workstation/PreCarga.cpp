@@ -3,6 +3,10 @@
 #include "data/Connection.h"
 #include "data/Query.h"
 
+#include <memory>
+#include <sqlite3.h>
+#include <stdexcept>
+
 namespace trevalia {
 
 PreCarga::PreCarga(const QString &connectionString, const QString &sqlPessoas, QObject *parent)
@@ -57,7 +61,22 @@ LeituraPessoas::LeituraPessoas(const QString &connectionString, const QString &s
             data::Connection conexao;
             conexao.setConnectionString(connectionString);
             conexao.open();
-            pessoas = ListaPessoas::le(conexao, m_sql);
+            // Forgets the handle before the connection closes, however the reading ends.
+            const auto solta = [this](void *) {
+                std::lock_guard lock(m_mutex);
+                m_db = nullptr;
+            };
+            std::unique_ptr<void, decltype(solta)> guarda(this, solta);
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_interrompida)
+                    throw std::runtime_error("interrompida");
+                m_db = conexao.sqliteHandle();
+            }
+            auto lidas = ListaPessoas::le(conexao, m_sql);
+            std::lock_guard lock(m_mutex);
+            if (!m_interrompida)
+                pessoas = std::move(lidas);
         } catch (const std::exception &) {
             pessoas.reset(); // read again on the window's connection, where a failure is shown
         }
@@ -68,6 +87,14 @@ LeituraPessoas::LeituraPessoas(const QString &connectionString, const QString &s
 LeituraPessoas::~LeituraPessoas()
 {
     aguarda();
+}
+
+void LeituraPessoas::interrompe()
+{
+    std::lock_guard lock(m_mutex);
+    m_interrompida = true;
+    if (m_db)
+        sqlite3_interrupt(static_cast<sqlite3 *>(m_db));
 }
 
 void LeituraPessoas::aguarda()

@@ -63,6 +63,8 @@ public:
 
     // Blocks until the reading is over.
     void aguarda();
+    // Stops a reading no longer wanted as soon as SQLite can; it then ends without a list.
+    void interrompe();
 
     // Valid once concluida() was emitted or aguarda() returned; null when the reading failed.
     const QString &sql() const { return m_sql; }
@@ -73,6 +75,9 @@ Q_SIGNALS:
 
 private:
     QString m_sql;
+    std::mutex m_mutex; // guards m_db against the end of the reading
+    void *m_db = nullptr;
+    bool m_interrompida = false;
     std::thread m_leitor;
 };
 
