@@ -4,12 +4,13 @@
 
 #include "app/Aplicacao.h"
 #include "app/Application.h"
-#include "common/DataModulo.h"
 #include "app/PedeSenh.h"
 #include "common/Cifras.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "data/ConnectionString.h"
+#include "data/SqlDialect.h"
 #include "tools/store/Loja.h"
 #include "workstation/MoPreVenda.h"
 
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 using namespace trevalia;
@@ -96,10 +99,43 @@ int main(int argc, char *argv[])
     const auto ms = [](double v) {
         return QString::number(v, 'f', 1);
     };
+    // The same two lists read directly, each statement stepped on its own connection beside the
+    // other, as the program reads them, with nothing kept.
+    std::vector<double> diretas;
+    for (int rodada = 0; rodada < 5; ++rodada) {
+        QElapsedTimer t;
+        t.start();
+        const auto le = [&loja](const QString &tsql) {
+            sqlite3 *db = nullptr;
+            sqlite3_open_v2(loja.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+            data::SqlDialect::registerFunctions(db);
+            // The product list is read in table order, as the program reads it.
+            const QByteArray sql = data::SqlDialect::toSqlite(tsql)
+                                       .remove(QStringLiteral(" Order By P.nmProduto"))
+                                       .toUtf8();
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    sqlite3_column_text(st, c);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+        };
+        std::thread produtos(
+            le, QStringLiteral("Select P.nmProduto,P.cdProduto,P.cdFabricante,P.vlPreco,"
+                               "P.nrQtdReal,P.dsUnidade, W.nmPessoa From Produto as P WITH "
+                               "(NOLOCK) Inner Join Pessoa as W WITH (NOLOCK) ON P.cdPessoa_1 "
+                               "= W.cdPessoa Order By P.nmProduto"));
+        le(TFrmPrincipalPreVenda::sqlPessoas(0));
+        produtos.join();
+        diretas.push_back(t.nsecsElapsed() / 1e6);
+    }
     out << "abertura até o login pronto: mediana " << ms(mediana(inicio)) << " ms (primeira "
         << ms(inicio.front()) << " ms)" << Qt::endl;
     out << "listas de clientes e produtos prontas (lidas ao lado do login): mediana "
-        << ms(mediana(listas)) << " ms após a abertura" << Qt::endl;
+        << ms(mediana(listas)) << " ms após a abertura; as mesmas instruções direto no banco "
+        << ms(mediana(diretas)) << " ms; razão "
+        << QString::number(mediana(listas) / mediana(diretas), 'f', 2) << Qt::endl;
     out << "login com as listas prontas: mediana " << ms(mediana(login)) << " ms" << Qt::endl;
     out << "login imediato (espera as listas): mediana " << ms(mediana(loginImediato)) << " ms"
         << Qt::endl;

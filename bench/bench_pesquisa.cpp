@@ -4,8 +4,8 @@
 // memory of the product name list; and adding an item to the grid.
 // Usage: bench_pesquisa [STORE_FILE]  (default: a store generated in a temporary folder)
 
-#include "common/DataModulo.h"
 #include "common/Cifras.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "data/ConnectionString.h"
@@ -89,7 +89,17 @@ double cruaMs(sqlite3 *db, const SqlConsultaEmbutida &sql)
         sqlite3_finalize(st);
         return linhas;
     };
-    if (!sql.chaves.isEmpty()) {
+    // A search narrowed by the text index: counted first, then by key or by page.
+    bool porChaves = !sql.chaves.isEmpty();
+    if (sql.limiteChaves >= 0) {
+        porChaves = roda(sql.contagemBruta, sql.valores.first(), 1) <= sql.limiteChaves;
+        if (!porChaves && roda(sql.contagem, sql.valores.first(), 1) > 0) {
+            QVariantList p = sql.valores.first();
+            p << qint64(ResultadoConsulta::kPagina) << qint64(0);
+            roda(sql.pagina, p, 22);
+        }
+    }
+    if (porChaves) {
         // One pass for the keys, then the shown rows by key.
         sqlite3_stmt *st = nullptr;
         QByteArray s = sql.chaves.toUtf8();
@@ -110,10 +120,10 @@ double cruaMs(sqlite3 *db, const SqlConsultaEmbutida &sql)
                                     ? -1
                                     : sqlite3_column_int64(st, k + 1));
         sqlite3_finalize(st);
-        if (chaves.size() > 2000) // many found: counted and paged like the other searches
+        if (sql.limiteChaves < 0 && chaves.size() > 2000) // many: counted and paged
             return t.nsecsElapsed() / 1e6 +
-                   cruaMs(db,
-                          SqlConsultaEmbutida{sql.contagem, sql.pagina, sql.valores, {}, {}, {}});
+                   cruaMs(db, SqlConsultaEmbutida{
+                                  sql.contagem, sql.pagina, sql.valores, {}, {}, {}, -1, {}});
         sqlite3_stmt *cat = nullptr, *pro = nullptr;
         s = sql.linhaCatalogo.toUtf8();
         sqlite3_prepare_v2(db, s.constData(), int(s.size()), &cat, nullptr);
@@ -133,6 +143,8 @@ double cruaMs(sqlite3 *db, const SqlConsultaEmbutida &sql)
         sqlite3_finalize(pro);
         return t.nsecsElapsed() / 1e6;
     }
+    if (sql.limiteChaves >= 0)
+        return t.nsecsElapsed() / 1e6;
     qint64 antes = 0, faltam = ResultadoConsulta::kPagina;
     for (const QVariantList &v : sql.valores) {
         const qint64 n = roda(sql.contagem, v, 1);

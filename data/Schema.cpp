@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DbError.h"
+#include "data/IndiceTrigramas.h"
 #include "data/SqlDialect.h"
 
 #include <QRegularExpression>
@@ -658,8 +659,9 @@ QString sqlServerSchema()
 
 void createSchema(Connection &connection)
 {
-    const QStringList statements =
-        connection.backend() == Backend::Sqlite ? sqliteSchema() : sqlServerBatches();
+    const QStringList statements = connection.backend() == Backend::Sqlite
+                                       ? sqliteSchema() + IndiceTrigramas::esquema()
+                                       : sqlServerBatches();
     QSqlQuery q(connection.database());
     for (const QString &sql : statements) {
         if (!q.exec(sql)) {
@@ -672,6 +674,8 @@ void createSchema(Connection &connection)
 }
 
 namespace {
+
+void atualizaColacao(sqlite3 *db);
 
 // Creates the register's indexes a store made before them lacks. A store another workstation is
 // writing to just now gets them on a later opening: the program works without them, only
@@ -698,6 +702,21 @@ void ensureRegisterIndexes(sqlite3 *db)
     }
 }
 
+// The search index of the product texts, on a store made before it existed.
+void criaIndiceDeBusca(sqlite3 *db)
+{
+    if (IndiceTrigramas::existe(db))
+        return;
+    roda(db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        IndiceTrigramas::criaSeFaltar(db); // checks again under the write lock
+        roda(db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 } // namespace
 
 void upgradeStore(Connection &connection)
@@ -705,7 +724,15 @@ void upgradeStore(Connection &connection)
     auto *db = static_cast<sqlite3 *>(connection.sqliteHandle());
     if (!db)
         return;
+    atualizaColacao(db);
     ensureRegisterIndexes(db);
+    criaIndiceDeBusca(db);
+}
+
+namespace {
+
+void atualizaColacao(sqlite3 *db)
+{
     if (tabelasAntigas(db).isEmpty())
         return;
     // Dropping a parent table must not cascade to its items; renaming the copy must not trip
@@ -741,5 +768,7 @@ void upgradeStore(Connection &connection)
     roda(db, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
     roda(db, QStringLiteral("ANALYZE sqlite_schema")); // the statistics back in the planner
 }
+
+} // namespace
 
 } // namespace data

@@ -11,7 +11,9 @@ class Connection;
 // store on SQL Server. Real installations already have these tables (shared with the other
 // programs of the family); nothing here is run against them.
 
-// One CREATE statement per element, in an order that satisfies the foreign keys.
+// One CREATE statement per table and index, in an order that satisfies the foreign keys. The
+// search index of the product texts (IndiceTrigramas), which needs the program's tokenizer, is
+// added by createSchema and upgradeStore.
 QStringList sqliteSchema();
 // A script for sqlcmd: tables, keys, indexes and the product search procedure, batches
 // separated by GO.
@@ -23,7 +25,8 @@ void createSchema(Connection &connection);
 // collation CI_AS, rows, indexes, triggers and planner statistics kept. Done once, in one
 // transaction under the write lock; a table whose key holds two values that CI_AS takes for one
 // ("JOÃO", "joão") is left as it was, and keeps working with NOCASE. Nothing to do on a store
-// already upgraded.
+// already upgraded. Then, on a store without it, creates and fills the search index of the
+// product texts, also once and under the write lock.
 void upgradeStore(Connection &connection);
 
 // Declared width of a text column of the store's tables (0 for a memo, an unknown column or

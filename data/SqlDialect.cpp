@@ -1,5 +1,7 @@
 #include "data/SqlDialect.h"
 
+#include "data/IndiceTrigramas.h"
+
 #include "data/DbError.h"
 
 #include <QHash>
@@ -836,6 +838,12 @@ void SqlDialect::registerFunctions(sqlite3 *db)
         !funcao("like", 2, funcaoLike) || !funcao("like", 3, funcaoLike) ||
         !funcao("prefixo_de", 1, prefixoDe) || !funcao("prefixo_ate", 1, prefixoAte))
         throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    IndiceTrigramas::registraTokenizador(db);
+}
+
+char32_t SqlDialect::nextLikeLetter(const unsigned char *&text, const unsigned char *end)
+{
+    return proximaMinuscula(text, end);
 }
 
 QString SqlDialect::likeCondition(const QString &column, const QString &pattern)
@@ -851,8 +859,12 @@ QSet<QString> SqlDialect::textColumns(sqlite3 *db)
 {
     QSet<QString> comColacao, outras;
     sqlite3_stmt *st = nullptr;
+    // Full-text tables and their own tables hold no store columns.
     const char *sql = "SELECT m.name, c.name FROM sqlite_schema m, pragma_table_info(m.name) c "
-                      "WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_'";
+                      "WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_' AND NOT "
+                      "EXISTS (SELECT 1 FROM sqlite_schema v WHERE v.type = 'table' AND "
+                      "upper(substr(v.sql, 1, 20)) = 'CREATE VIRTUAL TABLE' AND (m.name = v.name "
+                      "OR substr(m.name, 1, length(v.name) + 1) = v.name || '_'))";
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
     while (sqlite3_step(st) == SQLITE_ROW) {

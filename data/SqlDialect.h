@@ -42,6 +42,10 @@ public:
     // texts; one without a counterpart there (ß) stays as it is.
     static void registerFunctions(sqlite3 *db);
 
+    // The next letter of a UTF-8 text as LIKE compares it: in lower case, accents kept. A byte
+    // that begins no valid sequence comes back as 0x110000 plus the byte.
+    static char32_t nextLikeLetter(const unsigned char *&text, const unsigned char *end);
+
     // "column LIKE pattern" written so that a pattern beginning with fixed text reads an index
     // of the column: a range of the collation holding every text that begins with that text
     // (and, since plain letters sort first, the few that begin with it in other accents), then

@@ -296,6 +296,67 @@ private Q_SLOTS:
         QCOMPARE(contados, bipes);
     }
 
+    // Read straight from the embedded store, a people list holds what the result set of its
+    // statement holds, row for row, missing streets and states included.
+    void peopleListReadDirectlyMatchesTheResultSet_data()
+    {
+        QTest::addColumn<int>("operacao");
+        for (int op : {0, 2, 3, 4})
+            QTest::addRow("operation %d", op) << op;
+    }
+    void peopleListReadDirectlyMatchesTheResultSet()
+    {
+        QFETCH(int, operacao);
+        j.abre();
+        j.executa(QStringLiteral("Update Endereco Set dsUf = NULL Where cdPessoa = 100"));
+        data::Connection c;
+        c.setConnectionString(data::ConnectionString::sqliteFor(j.loja));
+        c.open();
+        data::Query q(c);
+        q.setSql(TFrmPrincipalPreVenda::sqlPessoas(operacao));
+        q.open();
+        const ListaPessoas::Linhas doResultado = ListaPessoas::le(q);
+        const ListaPessoas::Linhas direto =
+            ListaPessoas::le(c, TFrmPrincipalPreVenda::sqlPessoas(operacao));
+        QVERIFY(!doResultado->pessoas.empty());
+        QCOMPARE(direto->pessoas.size(), doResultado->pessoas.size());
+        for (size_t i = 0; i < direto->pessoas.size(); ++i) {
+            const PessoaDaLista &a = direto->pessoas[i], &b = doResultado->pessoas[i];
+            QCOMPARE(QStringList({a.nome, a.codigo, a.rua, a.uf}),
+                     QStringList({b.nome, b.codigo, b.rua, b.uf}));
+        }
+        QCOMPARE(direto->porNome, doResultado->porNome);
+        QCOMPARE(direto->porCodigo, doResultado->porCodigo);
+    }
+
+    // A switch reads its list beside the window: the box ends up with the very rows the
+    // statement gives, those of the last switch when a second comes before the first list, and
+    // whatever needs the list meanwhile waits for it.
+    void switchReadsItsListBesideTheWindow()
+    {
+        j.abre();
+        j.w->RgOpcoes->setItemIndex(4);
+        j.w->RgOpcoes->setItemIndex(3);
+        data::Connection c;
+        c.setConnectionString(data::ConnectionString::sqliteFor(j.loja));
+        c.open();
+        const ListaPessoas::Linhas esperadas =
+            ListaPessoas::le(c, TFrmPrincipalPreVenda::sqlPessoas(3));
+        QVERIFY(esperadas->pessoas.size() > 1);
+        QTRY_VERIFY(!j.w->pessoasPendentes());
+        QCOMPARE(j.w->CbxCliente->count(), int(esperadas->pessoas.size()));
+        for (int i = 0; i < j.w->CbxCliente->count(); ++i)
+            QCOMPARE(j.w->CbxCliente->itemText(i), esperadas->pessoas[size_t(i)].nome);
+
+        j.w->RgOpcoes->setItemIndex(4);
+        const ListaPessoas::Linhas fornecedores =
+            ListaPessoas::le(c, TFrmPrincipalPreVenda::sqlPessoas(4));
+        const PessoaDaLista &ultimo = fornecedores->pessoas.back();
+        QCOMPARE(j.w->listaPessoas()->linhaDoCodigo(ultimo.codigo),
+                 int(fornecedores->pessoas.size()) - 1);
+        QVERIFY(!j.w->pessoasPendentes());
+    }
+
     // A failing statement in a switch reaches the default error box; the next switch works.
     void databaseErrorDuringASwitch()
     {

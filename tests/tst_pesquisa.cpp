@@ -303,6 +303,9 @@ private Q_SLOTS:
         QTest::newRow("everything, wholesale") << "ATACADOVAREJO=A;DSATIVO=~;OPCAO=0;CDPRODUTO=";
         QTest::newRow("description prefix") << "ATACADOVAREJO=V;DSATIVO=S;OPCAO=1;NMPRODUTO=P";
         QTest::newRow("contains") << "ATACADOVAREJO=V;DSATIVO=S;OPCAO=1;NMPRODUTO2=INOX";
+        // Enough products hold it that the text index's answer is paged in name order.
+        QTest::newRow("contains, many") << "ATACADOVAREJO=V;DSATIVO=S;OPCAO=1;NMPRODUTO2=ado";
+        QTest::newRow("contains, one letter") << "ATACADOVAREJO=A;DSATIVO=~;OPCAO=1;NMPRODUTO2=o";
         QTest::newRow("reference prefix") << "ATACADOVAREJO=V;DSATIVO=S;OPCAO=2;DSREFERENCIA=R1";
     }
 

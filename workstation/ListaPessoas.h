@@ -7,8 +7,9 @@
 #include <vector>
 
 namespace data {
+class Connection;
 class Query;
-}
+} // namespace data
 
 namespace trevalia {
 
@@ -45,6 +46,9 @@ public:
 
     // Reads nmPessoa, cdPessoa, nmLogradouro and dsUf of every row, in the order returned.
     static Linhas le(data::Query &query);
+    // The same, running the statement; on the embedded store straight from SQLite into the
+    // rows, without a result set of a hundred thousand rows in between.
+    static Linhas le(data::Connection &conexao, const QString &sql);
     void define(Linhas linhas);
     Linhas linhas() const { return m_linhas; }
 

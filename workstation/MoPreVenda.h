@@ -22,6 +22,7 @@ namespace trevalia {
 
 class ListaProdutos;
 class PreCarga;
+class LeituraPessoas;
 class ModeloConsulta;
 class ResultadoConsulta;
 
@@ -188,8 +189,14 @@ public:
     void CbxNomeChange();
     void EdtCdNomeExit();
     void SBF5Click();
-    // The people list of the current operation, behind the customer box.
-    ListaPessoas *listaPessoas() const { return m_pessoas; }
+    // The people list of the current operation, behind the customer box; waits for it while an
+    // operation switch is still reading it.
+    ListaPessoas *listaPessoas()
+    {
+        aguardaPessoas();
+        return m_pessoas;
+    }
+    bool pessoasPendentes() const { return m_leituraPessoas != nullptr; }
 
     // ---- product search (MoPreVendaPesquisa.cpp)
     void CarregaProdutos();
@@ -308,6 +315,12 @@ private:
     void mostraVendedor(const QString &nome);
     void defineTextoCliente(const QString &texto);
     ListaPessoas *m_pessoas = nullptr;
+    // The list of an operation switch, being read beside the window; whatever needs the list
+    // waits for it (aguardaPessoas), and it fills the box by itself when it arrives.
+    LeituraPessoas *m_leituraPessoas = nullptr;
+    void aguardaPessoas();
+    void recebePessoas(LeituraPessoas *leitura);
+    void mostraListaPessoas(ListaPessoas::Linhas linhas);
     // A people list read ahead, by statement, until the fill that waits for it takes it.
     QHash<QString, ListaPessoas::Linhas> m_listasLidas;
 };

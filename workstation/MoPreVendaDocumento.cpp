@@ -161,7 +161,7 @@ void TFrmPrincipalPreVenda::conectaDocumento()
             [this] { protegido([this] { CbxClienteChange(); }); });
     // A row chosen from the list is that person, even among people with the same name.
     connect(CbxCliente, &QComboBox::activated, this, [this](int linha) {
-        if (linha >= 0 && linha < m_pessoas->tamanho())
+        if (linha >= 0 && linha < listaPessoas()->tamanho())
             escolhePessoa(linha);
     });
     new AoSair(CbxCliente, [this] { protegido([this] { CbxClienteExit(); }); });
@@ -252,13 +252,31 @@ void TFrmPrincipalPreVenda::CarregaClientes()
     // once, the fill that was waiting for it: that reading is the start-up's own.
     ListaPessoas::Linhas linhas = m_listasLidas.take(sql);
     m_listasLidas.clear();
-    if (!linhas) {
-        data::Query q(DModulo()->Conexao);
-        q.setSql(sql);
-        q.open();
-        linhas = ListaPessoas::le(q);
-        q.close();
+    if (m_leituraPessoas) { // an earlier switch's list is of no use any more
+        m_leituraPessoas->disconnect(this);
+        m_leituraPessoas->interrompe();
+        connect(m_leituraPessoas, &LeituraPessoas::concluida, m_leituraPessoas,
+                &QObject::deleteLater);
+        m_leituraPessoas = nullptr;
     }
+    // Once the window is on screen the list is read beside it: a store's hundred thousand
+    // customers take longer than a key press should.
+    if (!linhas && isVisible()) {
+        m_leituraPessoas = new LeituraPessoas(DModulo()->Conexao.connectionString(), sql, this);
+        LeituraPessoas *leitura = m_leituraPessoas;
+        connect(leitura, &LeituraPessoas::concluida, this,
+                [this, leitura] { protegido([&] { recebePessoas(leitura); }); });
+        linhas = std::make_shared<const PessoasLidas>();
+    } else if (!linhas) {
+        linhas = ListaPessoas::le(DModulo()->Conexao, sql);
+    }
+    mostraListaPessoas(linhas);
+    if (op == 4)
+        EdtLancto->setFocus();
+}
+
+void TFrmPrincipalPreVenda::mostraListaPessoas(ListaPessoas::Linhas linhas)
+{
     {
         const QSignalBlocker bloqueio(CbxCliente);
         if (m_pessoas->linhas() != linhas)
@@ -267,8 +285,32 @@ void TFrmPrincipalPreVenda::CarregaClientes()
         CbxCliente->setEditText(QString());
     }
     EdtCdCliente->clear();
-    if (op == 4)
-        EdtLancto->setFocus();
+}
+
+void TFrmPrincipalPreVenda::aguardaPessoas()
+{
+    if (!m_leituraPessoas)
+        return;
+    m_leituraPessoas->aguarda();
+    recebePessoas(m_leituraPessoas);
+}
+
+void TFrmPrincipalPreVenda::recebePessoas(LeituraPessoas *leitura)
+{
+    if (leitura != m_leituraPessoas)
+        return; // already taken by a wait
+    m_leituraPessoas = nullptr;
+    leitura->aguarda();
+    leitura->deleteLater();
+    // A list the reader could not get is read here, where a failure reaches the error box.
+    ListaPessoas::Linhas linhas =
+        leitura->pessoas ? leitura->pessoas : ListaPessoas::le(DModulo()->Conexao, leitura->sql());
+    // Nothing was chosen meanwhile: every use of the list waited for it.
+    const QString texto = CbxCliente->currentText();
+    const QSignalBlocker bloqueio(CbxCliente);
+    m_pessoas->define(linhas);
+    CbxCliente->setCurrentIndex(-1);
+    CbxCliente->setEditText(texto);
 }
 
 void TFrmPrincipalPreVenda::defineTextoCliente(const QString &texto)
@@ -280,7 +322,7 @@ void TFrmPrincipalPreVenda::defineTextoCliente(const QString &texto)
 
 void TFrmPrincipalPreVenda::mostraPessoa(int linha)
 {
-    const PessoaDaLista &p = m_pessoas->pessoa(linha);
+    const PessoaDaLista &p = listaPessoas()->pessoa(linha);
     {
         const QSignalBlocker bloqueio(CbxCliente);
         CbxCliente->setCurrentIndex(linha);
@@ -291,7 +333,7 @@ void TFrmPrincipalPreVenda::mostraPessoa(int linha)
 
 void TFrmPrincipalPreVenda::escolhePessoa(int linha)
 {
-    const PessoaDaLista &p = m_pessoas->pessoa(linha);
+    const PessoaDaLista &p = listaPessoas()->pessoa(linha);
     EdtCdCliente->setText(p.codigo);
     EdtEndereco->setText(p.rua);
     vUf = p.uf.left(2);
@@ -304,10 +346,11 @@ void TFrmPrincipalPreVenda::CbxClienteChange()
     // The row the box points at when it still shows that row's name keeps people with the same
     // name apart; otherwise the first person with the typed name.
     int linha = -1;
-    if (atual >= 0 && atual < m_pessoas->tamanho() && m_pessoas->pessoa(atual).nome == texto)
+    if (atual >= 0 && atual < listaPessoas()->tamanho() &&
+        listaPessoas()->pessoa(atual).nome == texto)
         linha = atual;
     else if (!texto.isEmpty())
-        linha = m_pessoas->linhaDoNome(texto);
+        linha = listaPessoas()->linhaDoNome(texto);
     if (linha < 0) {
         // Never leave a code that does not belong to the name on screen.
         EdtCdCliente->clear();
@@ -322,7 +365,7 @@ bool TFrmPrincipalPreVenda::completaCliente()
     const QString texto = CbxCliente->currentText().trimmed();
     if (texto.isEmpty() || !EdtCdCliente->text().trimmed().isEmpty())
         return false;
-    const QList<int> linhas = m_pessoas->linhasDoTexto(texto);
+    const QList<int> linhas = listaPessoas()->linhasDoTexto(texto);
     if (linhas.size() == 1) {
         mostraPessoa(linhas.first());
         escolhePessoa(linhas.first());
@@ -410,10 +453,10 @@ void TFrmPrincipalPreVenda::SpeedButton1Click()
     EdtCdCliente->setText(codigo);
     // Shown as that very row of the list when it is there, so the street and state follow and a
     // namesake's code never replaces the one found.
-    const int linha = m_pessoas->linhaDoCodigo(codigo);
+    const int linha = listaPessoas()->linhaDoCodigo(codigo);
     if (linha >= 0) {
         mostraPessoa(linha);
-        vUf = m_pessoas->pessoa(linha).uf.left(2);
+        vUf = listaPessoas()->pessoa(linha).uf.left(2);
     } else {
         defineTextoCliente(nome);
     }
@@ -588,10 +631,10 @@ void TFrmPrincipalPreVenda::carregaVenda()
     const QString cdPessoa = q.asString(QStringLiteral("cdPessoa"));
     EdtCdCliente->setText(cdPessoa);
     EdtTipoVenda->setText(q.asString(QStringLiteral("descStatus")));
-    const int linha = m_pessoas->linhaDoCodigo(cdPessoa);
+    const int linha = listaPessoas()->linhaDoCodigo(cdPessoa);
     if (linha >= 0) {
         mostraPessoa(linha);
-        vUf = m_pessoas->pessoa(linha).uf.left(2);
+        vUf = listaPessoas()->pessoa(linha).uf.left(2);
     } else {
         EdtCdCliente->clear();
     }
@@ -694,12 +737,12 @@ void TFrmPrincipalPreVenda::carregaAlteracao()
     // both fields empty, and the user is told which code it was.
     QStringList faltando;
     const QString cdPessoa = q.asString(QStringLiteral("cdPessoa"));
-    const int linha = m_pessoas->linhaDoCodigo(cdPessoa);
+    const int linha = listaPessoas()->linhaDoCodigo(cdPessoa);
     if (linha >= 0) {
         EdtCdCliente->setText(cdPessoa);
         mostraPessoa(linha);
         VerificaAtacado();
-        EdtEndereco->setText(m_pessoas->pessoa(linha).rua);
+        EdtEndereco->setText(listaPessoas()->pessoa(linha).rua);
     } else {
         EdtCdCliente->clear();
         defineTextoCliente(QString());

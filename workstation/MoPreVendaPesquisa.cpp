@@ -58,7 +58,7 @@ public:
     {
         Produto p{codigo,         preco,          estoque,          guarda(nome),
                   guarda(barras), comum(unidade), comum(fabricante)};
-        m_indice.emplace(codigo, quint32(m_produtos.size())); // first in name order wins
+        m_indice.emplace(codigo, quint32(m_produtos.size())); // a code repeated: the first wins
         m_produtos.push_back(p);
     }
     void fecha()
@@ -446,9 +446,13 @@ std::shared_ptr<ListaProdutos> leListaProdutos(data::Connection &conexao)
 {
     auto lista = std::make_shared<ListaProdutos>();
     if (auto *db = static_cast<sqlite3 *>(conexao.sqliteHandle())) {
-        // Read straight from the store, so the 200,000 rows never exist as a result set.
+        // Read straight from the store, so the 200,000 rows never exist as a result set. The
+        // list is only looked up by code, one row per product: read in the table's own order,
+        // the products need not be visited in name order, one random read each.
         data::Connection::runStatementHook(kListaProdutos);
-        const QByteArray texto = data::SqlDialect::toSqlite(kListaProdutos).toUtf8();
+        QString sql = data::SqlDialect::toSqlite(kListaProdutos);
+        sql.remove(QStringLiteral(" Order By P.nmProduto"));
+        const QByteArray texto = sql.toUtf8();
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &st, nullptr) != SQLITE_OK)
             throw data::DbError(QString::fromUtf8(sqlite3_errmsg(db)));

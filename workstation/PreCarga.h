@@ -52,4 +52,33 @@ private:
     std::thread m_leitorProdutos;
 };
 
+// Reads one people list on a connection of its own, so that switching the operation leaves the
+// window free while a hundred thousand people are read.
+class LeituraPessoas : public QObject
+{
+    Q_OBJECT
+public:
+    LeituraPessoas(const QString &connectionString, const QString &sql, QObject *parent = nullptr);
+    ~LeituraPessoas() override;
+
+    // Blocks until the reading is over.
+    void aguarda();
+    // Stops a reading no longer wanted as soon as SQLite can; it then ends without a list.
+    void interrompe();
+
+    // Valid once concluida() was emitted or aguarda() returned; null when the reading failed.
+    const QString &sql() const { return m_sql; }
+    ListaPessoas::Linhas pessoas;
+
+Q_SIGNALS:
+    void concluida(); // queued to the window's thread
+
+private:
+    QString m_sql;
+    std::mutex m_mutex; // guards m_db against the end of the reading
+    void *m_db = nullptr;
+    bool m_interrompida = false;
+    std::thread m_leitor;
+};
+
 } // namespace trevalia

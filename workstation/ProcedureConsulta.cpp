@@ -3,9 +3,11 @@
 // the embedded store runs are both generated from this description, so they cannot drift.
 #include "workstation/ProcedureConsulta.h"
 
+#include "data/IndiceTrigramas.h"
 #include "data/ResultData.h"
 #include "data/SqlDialect.h"
 
+#include <cmath>
 #include <limits>
 #include <sqlite3.h>
 #include <vector>
@@ -502,6 +504,11 @@ public:
         QStringList cond;
         bool comFaixa = false;
         bool seletivo = false; // some filter reads the products through an index
+        // "Contains" on the texts the trigram index holds reads the index.
+        const bool temIndice = data::IndiceTrigramas::existe(db());
+        QStringList busca;
+        bool ativo = false;
+        bool textoLongo = false; // a text long enough that few products are likely to hold it
         if (b->venda) {
             bool nuloLanc, nuloPessoa;
             const QString lanc = texto(p, "LANCAMENTO", &nuloLanc);
@@ -535,6 +542,7 @@ public:
             const QString c = QLatin1String(f.coluna ? f.coluna : "");
             switch (f.teste) {
             case Teste::Igual:
+                ativo = ativo || qstrcmp(f.parametro, kAtivo.parametro) == 0;
                 cond << c + QStringLiteral(" = ") + valor(v);
                 seletivo = seletivo || qstrcmp(f.parametro, kAtivo.parametro) != 0;
                 break;
@@ -545,11 +553,24 @@ public:
                              : data::SqlDialect::likeCondition(c, valor(v + QLatin1Char('%'))));
                 seletivo = seletivo || !v.isEmpty();
                 break;
-            case Teste::Contem:
-                cond << (v.isEmpty() ? c + QStringLiteral(" IS NOT NULL")
-                                     : c + QStringLiteral(" LIKE ") +
-                                           valor(QLatin1Char('%') + v + QLatin1Char('%')));
+            case Teste::Contem: {
+                if (v.isEmpty()) {
+                    cond << c + QStringLiteral(" IS NOT NULL");
+                    break;
+                }
+                const data::IndiceTrigramas::Consulta q =
+                    temIndice ? data::IndiceTrigramas::consultaContem(c, v)
+                              : data::IndiceTrigramas::Consulta{};
+                if (!q.expressao.isEmpty()) {
+                    busca << q.expressao;
+                    seletivo = true;
+                }
+                if (!q.exata)
+                    cond << c + QStringLiteral(" LIKE ") +
+                                valor(QLatin1Char('%') + v + QLatin1Char('%'));
+                textoLongo = textoLongo || v.size() >= 3;
                 break;
+            }
             case Teste::PrefixoCodigo: {
                 if (v.isEmpty())
                     break;
@@ -589,16 +610,33 @@ public:
                 break;
             }
         }
+        if (!busca.isEmpty()) {
+            // First: the few products the index names spare every other test. Each list asks
+            // the index again: that costs less than keeping its answer in a table to share.
+            const QString t = QLatin1String(data::IndiceTrigramas::kTabela);
+            const QString v = valor(busca.join(QStringLiteral(" AND ")));
+            m_naBusca = QStringLiteral("IN (SELECT rowid FROM %1 WHERE %1 MATCH %2)").arg(t, v);
+            m_contagemBruta = QStringLiteral("SELECT count(*) FROM %1 WHERE %1 MATCH %2").arg(t, v);
+            cond.prepend(QStringLiteral("P.cdProduto ") + m_naBusca);
+        }
         if (!comFaixa)
             m_segmentos.push_back({});
 
         // With a filter that narrows the products by an index, the promotion list is read
         // from those products; otherwise from the few promotion rows.
+        // The products the text index names are few and already in hand: the promotion list
+        // is read from its own rows, each tested against them.
+        m_textual = !busca.isEmpty() && !b->venda;
         const QString juncaoPromocao =
-            seletivo ? QStringLiteral("CROSS JOIN") : QStringLiteral("INNER JOIN");
+            seletivo && !m_textual ? QStringLiteral("CROSS JOIN") : QStringLiteral("INNER JOIN");
+        // Counting products named by the text index needs only the code, the active flag and
+        // the item type, which a narrow index holds: no row of the wide table is read.
+        const QString estreito = QStringLiteral("IX_Produto_cdProduto_dsAtivo_dsTIPO_ITEM");
+        const bool contaPeloIndice =
+            m_textual && cond.size() == 1 + (ativo ? 1 : 0) && temIndiceProduto(estreito);
         const bool vlAtacado = atacado(texto(p, "ATACADOVAREJO"));
         const auto arm = [&](Lista lista, const QString &selecao, bool contar,
-                             bool comExclusao = true) {
+                             bool comExclusao = true, bool emOrdem = false) {
             // The filters typed come first: SQLite tests the conditions in the order written,
             // and a pattern that fails spares the fixed tests on most rows.
             QStringList fixas = condicoesFixas(d, lista);
@@ -610,6 +648,18 @@ public:
             if (lista == Lista::Promocao)
                 o.replace(QStringLiteral("INNER JOIN ItePromocao"),
                           juncaoPromocao + QStringLiteral(" ItePromocao"));
+            if (m_textual) {
+                const QString naBusca = QStringLiteral("P.cdProduto ") + m_naBusca;
+                if (lista == Lista::Promocao) {
+                    c[0] = QStringLiteral("+IP.cdProduto ") + m_naBusca;
+                    o.replace(QStringLiteral("Produto P INNER JOIN ItePromocao IP ON"),
+                              QStringLiteral("ItePromocao IP CROSS JOIN Produto P ON"));
+                } else if (emOrdem) // tested on each product met in name order
+                    c[0].replace(naBusca, QLatin1Char('+') + naBusca);
+                if (contar && contaPeloIndice)
+                    o.replace(QStringLiteral("Produto P"),
+                              QStringLiteral("Produto P INDEXED BY ") + estreito);
+            }
             return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
                 .arg(selecao, o, c.join(QStringLiteral(" AND ")));
         };
@@ -637,8 +687,30 @@ public:
             // read by key, instead of a count and a second pass for the first page. When it
             // finds many, the first page comes quickly by itself, so the pass stops early and
             // the search is counted and paged as the others are.
-            m_porChaves = !seletivo;
-            if (m_porChaves) {
+            // Products named by the text index: many are paged in name order as the others
+            // are, testing each against the index's answer; few are collected by key.
+            if (m_textual) {
+                QStringList ordem;
+                for (const QString &o : b->ordem)
+                    ordem << QLatin1Char('"') + o + QLatin1Char('"');
+                m_paginaEmOrdem =
+                    arm(Lista::Catalogo, colunasDe(d, Lista::Catalogo, vlAtacado), false, true,
+                        true) +
+                    QStringLiteral(" UNION ALL ") +
+                    arm(Lista::Promocao, colunasDe(d, Lista::Promocao, vlAtacado), false) +
+                    QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", ")) +
+                    QStringLiteral(" LIMIT ?%1 OFFSET ?%2")
+                        .arg(m_valores.size() + 1)
+                        .arg(m_valores.size() + 2);
+                // Reading a found product by key costs about what passing over sqrt(10 n)
+                // others in name order does.
+                m_limiteChaves =
+                    qint64(std::sqrt(10.0 * double(std::max<qint64>(1, maiorCodigo()))));
+            }
+            // One or two letters, or nothing typed, find most of the catalogue: straight to
+            // the count and the first page.
+            m_porChaves = !seletivo && textoLongo;
+            if (m_porChaves || m_textual) {
                 QStringList chaves, posicoes;
                 for (const QString &o : b->ordem)
                     for (const Coluna &c : kColunas)
@@ -673,8 +745,10 @@ public:
         if (m_vazio)
             return r;
         r.contagem = m_contagem;
-        r.pagina = paginada();
-        if (m_porChaves) {
+        r.pagina = m_textual ? m_paginaEmOrdem : paginada();
+        r.limiteChaves = m_textual ? m_limiteChaves : -1;
+        r.contagemBruta = m_contagemBruta;
+        if (m_porChaves || m_textual) {
             r.chaves = m_chaves;
             r.linhaCatalogo = m_linhaCatalogo;
             r.linhaPromocao = m_linhaPromocao;
@@ -694,6 +768,19 @@ public:
                 return qint64(m_listaChaves.size());
             m_porChaves = false;
             m_listaChaves.clear();
+        }
+        // The index's own count bounds what the filters leave: few, and they are collected by
+        // key at once, counted as they are collected.
+        if (m_textual && !m_brutaContada) {
+            Comando c(db(), m_contagemBruta);
+            c.liga(m_valores);
+            const qint64 bruta = c.passo() ? sqlite3_column_int64(c.st(), 0) : 0;
+            m_brutaContada = true;
+            if (bruta <= m_limiteChaves) {
+                m_porChaves = true;
+                leChaves();
+                return qint64(m_listaChaves.size());
+            }
         }
         qint64 total = 0;
         for (Segmento &s : m_segmentos) {
@@ -741,7 +828,9 @@ public:
                 continue;
             }
             const qint64 desloc = std::max<qint64>(0, inicio - antes);
-            Comando c(db(), todas && desloc == 0 ? m_selecao : paginada());
+            Comando c(db(), todas && desloc == 0 ? m_selecao
+                            : m_textual          ? m_paginaEmOrdem
+                                                 : paginada());
             QVariantList v = valores(s);
             if (!(todas && desloc == 0))
                 v << (todas ? qint64(-1) : quantos) << desloc;
@@ -798,6 +887,14 @@ private:
         m_chavesLidas = true;
     }
 
+    bool temIndiceProduto(const QString &nome) const
+    {
+        Comando c(db(), QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND "
+                                       "tbl_name = 'Produto' AND name = ?1"));
+        c.liga({nome});
+        return c.passo();
+    }
+
     qint64 maiorCodigo() const
     {
         Comando c(db(), QStringLiteral("SELECT max(cdProduto) FROM Produto"));
@@ -812,6 +909,11 @@ private:
     static constexpr int kMaximoDeChaves = 16000;
     bool m_vazio = false;
     bool m_porChaves = false;
+    bool m_textual = false; // the text index names the products
+    qint64 m_limiteChaves = 0;
+    QString m_paginaEmOrdem;
+    QString m_naBusca, m_contagemBruta;
+    bool m_brutaContada = false;
     bool m_chavesLidas = false;
     int m_colunaChave = 0;
     QString m_chaves, m_linhaCatalogo, m_linhaPromocao;

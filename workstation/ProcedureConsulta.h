@@ -25,13 +25,17 @@ class CursorConsulta;
 // program: the count, then a page (its last two values are LIMIT and OFFSET). One value list
 // per segment (a code prefix reads one key range per segment). A search no index narrows
 // instead collects its keys in one pass (chaves) and reads each shown row by key (code, and
-// the promotion row for linhaPromocao).
+// the promotion row for linhaPromocao). A search the text index narrows is first counted by the
+// index alone (contagemBruta): at most limiteChaves rows are collected by key, more are counted
+// and paged (limiteChaves -1: not such a search).
 struct SqlConsultaEmbutida
 {
     QString contagem;
     QString pagina;
     QList<QVariantList> valores;
     QString chaves, linhaCatalogo, linhaPromocao;
+    qint64 limiteChaves = -1;
+    QString contagemBruta;
 };
 SqlConsultaEmbutida sqlConsultaEmbutida(data::Connection &connection,
                                         const data::ProcedureParams &params);
