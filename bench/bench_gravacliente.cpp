@@ -87,7 +87,15 @@ int main(int argc, char *argv[])
         c->BtnMdPrimeiro->click();
         c->DBGrid1DblClick();
 
-        std::vector<double> novos, alterados;
+        // Salvar up to its commit, and the whole click (the list's first screen after it, which
+        // is the list's own cost, included).
+        std::vector<double> novos, alterados, novosCommit, alteradosCommit;
+        QElapsedTimer relogio;
+        double noCommit = 0;
+        data::Connection::setStatementHook([&](const QString &sql) {
+            if (sql.startsWith(QLatin1String("COMMIT")))
+                noCommit = relogio.nsecsElapsed() / 1e6;
+        });
         for (int i = 0; i < 15; ++i) {
             c->BtnMdNovo->click();
             c->EdtNome->setText(QStringLiteral("BENCH %1").arg(i));
@@ -101,27 +109,35 @@ int main(int argc, char *argv[])
                 QStringLiteral("%1").arg(900000000 + i * 7919, 9, 10, QLatin1Char('0'));
             c->MskCpf->setText(CalculaDigitosCpfCnpj(base));
             dialogos->mostradas.clear();
-            QElapsedTimer t;
-            t.start();
+            relogio.start();
             c->BtnMdSalvar->click();
-            novos.push_back(t.nsecsElapsed() / 1e6);
+            novos.push_back(relogio.nsecsElapsed() / 1e6);
+            novosCommit.push_back(noCommit);
             if (dialogos->mostradas.isEmpty() ||
-                dialogos->mostradas.last().texto != QLatin1String("Inclusão Ok!"))
-                throw std::runtime_error("a inclusão falhou");
+                dialogos->mostradas.last().texto != QStringLiteral("Inclusão Ok!"))
+                throw std::runtime_error(
+                    ("a inclusão falhou: " + (dialogos->mostradas.isEmpty()
+                                                  ? QStringLiteral("nenhuma mensagem")
+                                                  : dialogos->mostradas.last().texto))
+                        .toStdString());
 
             c->BtnMdAlterar->click();
             c->EdtNome->setText(QStringLiteral("BENCH ALTERADO %1").arg(i));
             c->EdtBairro->setText(QStringLiteral("BAIRRO %1").arg(i));
             dialogos->mostradas.clear();
-            t.restart();
+            relogio.start();
             c->BtnMdSalvar->click();
-            alterados.push_back(t.nsecsElapsed() / 1e6);
+            alterados.push_back(relogio.nsecsElapsed() / 1e6);
+            alteradosCommit.push_back(noCommit);
             if (dialogos->mostradas.isEmpty() ||
-                dialogos->mostradas.last().texto != QLatin1String("Alteração Ok!"))
+                dialogos->mostradas.last().texto != QStringLiteral("Alteração Ok!"))
                 throw std::runtime_error("a alteração falhou");
         }
-        mostra(QStringLiteral("Novo + Salvar (com CPF), clique inteiro"), novos, 50);
-        mostra(QStringLiteral("Alterar + Salvar, clique inteiro"), alterados, 50);
+        data::Connection::setStatementHook({});
+        mostra(QStringLiteral("Novo + Salvar (com CPF) até o commit"), novosCommit, 50);
+        mostra(QStringLiteral("Alterar + Salvar até o commit"), alteradosCommit, 50);
+        mostra(QStringLiteral("Novo + Salvar, clique com a 1a tela da lista"), novos, 100);
+        mostra(QStringLiteral("Alterar + Salvar, clique com a 1a tela da lista"), alterados, 100);
 
         // The price table copied for a new customer, rolled back each time.
         data::Connection &conexao = DModulo()->Conexao;

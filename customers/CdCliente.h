@@ -248,6 +248,7 @@ private:
     void bindContrato(data::Query &q);
 
     bool m_cartaoCriado = false;
+    bool m_relerAoCompletar = false;
     // What this editor showed of the customer when Alterar started, for the fiscal history.
     CamposSped m_spedAntes, m_spedDepois;
     qint64 m_spedCodigo = -1;

@@ -133,7 +133,7 @@ void TFrmCdCliente::preparaContratos()
     AdoQryTecnico = std::make_unique<data::Query>(conexao);
     AdoQryEquipamento = std::make_unique<data::Query>(conexao);
     AdoQryTecnico->setSql(QStringLiteral(
-        "Select P.nmPessoa as Técnico,P.cdPessoa as Código, C.CdCargo FROM Pessoa P INNER JOIN "
+        "Select P.nmPessoa as [Técnico],P.cdPessoa as [Código], C.CdCargo FROM Pessoa P INNER JOIN "
         "(Cargo C INNER JOIN Funcionario U ON C.cdcargo = U.cdcargo) ON P.cdPessoa = U.cdPessoa "
         "Where P.ser = 'U' and P.dsAtivo = 'S' and C.nmCargo in "
         "('VENDEDOR','CAIXA','MECANICO','TÉCNICO')"));

@@ -664,9 +664,10 @@ void TFrmCdCliente::insere(const ValoresCliente &v)
     TrataBotoesPadrao(this, Padrao);
     Status = Padrao;
     m_cartaoCriado = false;
+    // The stored row is shown again once the list has read its keys: waiting for them here
+    // would read a long list whole inside the click.
+    m_relerAoCompletar = true;
     MontaConsulta();
-    if (ADOQryConsulta->localiza(int(codigo)))
-        MostraCliente();
 }
 
 void TFrmCdCliente::bindEndereco(data::Query &q, qint64 codigo)
@@ -764,9 +765,10 @@ void TFrmCdCliente::atualiza(const ValoresCliente &v)
     BloqueiaCampos();
     TrataBotoesPadrao(this, Padrao);
     Status = Padrao;
+    // The stored row is shown again once the list has read its keys: waiting for them here
+    // would read a long list whole inside the click.
+    m_relerAoCompletar = true;
     MontaConsulta();
-    if (ADOQryConsulta->localiza(int(codigo)))
-        MostraCliente();
 }
 
 void TFrmCdCliente::Grava_Sped(qint64 codigo, const QDate &hoje)

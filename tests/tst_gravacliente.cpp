@@ -6,6 +6,7 @@
 #include "JanelaDeTeste.h"
 
 #include "common/RadioGroup.h"
+#include "common/Sessao.h"
 #include "common/uFuncoesPadrao.h"
 #include "customers/CdCliente.h"
 #include "customers/RegrasCliente.h"
@@ -462,6 +463,11 @@ private Q_SLOTS:
         QCOMPARE(texto("select nmPessoa from Pessoa where cdPessoa = 140"), "NOVO NOME");
         QCOMPARE(c->Status, TipoStatus(Padrao));
         QCOMPARE(c->EdtNome->text(), QStringLiteral("NOVO NOME"));
+        // The stored row is shown again: who changed it and the server's date.
+        QTRY_COMPARE(c->LblCadastro->text(),
+                     QStringLiteral("Atualizado por: %1 Data: %2")
+                         .arg(Sessao().vcdUsuario.texto(),
+                              QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
     }
 
     // An update that finds no row is no success.
