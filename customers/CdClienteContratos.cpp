@@ -134,7 +134,7 @@ void TFrmCdCliente::preparaContratos()
     AdoQryEquipamento = std::make_unique<data::Query>(conexao);
     AdoQryTecnico->setSql(QStringLiteral(
         "Select P.nmPessoa as [Técnico],P.cdPessoa as [Código], C.CdCargo FROM Pessoa P INNER JOIN "
-        "(Cargo C INNER JOIN Funcionario U ON C.cdcargo = U.cdcargo) ON P.cdPessoa = U.cdPessoa "
+        "Funcionario U ON P.cdPessoa = U.cdPessoa INNER JOIN Cargo C ON C.cdcargo = U.cdcargo "
         "Where P.ser = 'U' and P.dsAtivo = 'S' and C.nmCargo in "
         "('VENDEDOR','CAIXA','MECANICO','TÉCNICO')"));
     AdoQryTecnico->open();
@@ -222,7 +222,11 @@ void TFrmCdCliente::bindContrato(data::Query &q)
     poeData(q, QStringLiteral("dtInicio"), EdtDataChegada);
     poeData(q, QStringLiteral("dtFim"), EdtDataSaida);
     q.setInteger(QStringLiteral("nrVisitas"), inteiroEstrito(EdtVisitas->text()).value_or(0));
-    q.setString(QStringLiteral("tpStatus"), QString::number(CBStatus->currentIndex()));
+    // The status is one character: no status chosen is stored as none, not as "-1".
+    if (CBStatus->currentIndex() < 0)
+        q.setNull(QStringLiteral("tpStatus"));
+    else
+        q.setString(QStringLiteral("tpStatus"), QString::number(CBStatus->currentIndex()));
     q.setString(QStringLiteral("dsEquipamentos"), EdtEquipamento->text());
     q.setInteger(QStringLiteral("nrRamais"), inteiroEstrito(EdtRamais->text()).value_or(0));
     q.setString(QStringLiteral("dsOutros"), Edtoutros->text());

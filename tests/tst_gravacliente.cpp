@@ -713,6 +713,26 @@ private Q_SLOTS:
                  1);
     }
 
+    // The loyalty card made in Novo follows the code the customer finally gets.
+    void cartaoSegueOCodigoFinal()
+    {
+        TFrmCdCliente *c = abreCadastro();
+        QVERIFY(c);
+        preencheNovo(c, QStringLiteral("CARTAO"));
+        const qint64 provisorio = c->EdtCodigo->text().toLongLong();
+        c->BtnCriar->click();
+        QCOMPARE(c->EdtnrCartao->text(),
+                 QString::number(provisorio) + DigitoModulo11(QString::number(provisorio)));
+        j.executa(QStringLiteral("insert into Pessoa (cdPessoa,nmPessoa,Ser) values (%1,'OUTRA "
+                                 "ESTACAO','C')")
+                      .arg(provisorio));
+        c->BtnMdSalvar->click();
+        QCOMPARE(textos(**j.dlg), QStringList{"Inclusão Ok!"});
+        const QString final = QString::number(provisorio + 1);
+        QCOMPARE(texto("select nrCartao from Cliente where cdPessoa = " + final),
+                 final + DigitoModulo11(final));
+    }
+
     // The preventive visits: written once, with no technician as NULL; refused otherwise.
     void chamados_data()
     {
@@ -771,7 +791,7 @@ private Q_SLOTS:
         }
     }
 
-    // A contract never dated stays without dates when the customer is saved.
+    // A contract never dated nor given a status stays without them when the customer is saved.
     void contratoSemDatas()
     {
         TFrmCdCliente *c = abreCadastro({"update Configuracao set Campo_19 = 'FONQUADRA'"});
@@ -781,7 +801,7 @@ private Q_SLOTS:
         c->BtnMdSalvar->click();
         QCOMPARE(textos(**j.dlg), QStringList{"Alteração Ok!"});
         QCOMPARE(valor("select count(*) from Cliente where cdPessoa = 140 and dsContrato = 'K9' "
-                       "and dtInicio is null and dtFim is null"),
+                       "and dtInicio is null and dtFim is null and tpStatus is null"),
                  1);
     }
 };
