@@ -1,6 +1,7 @@
 #pragma once
 
 #include "customers/FrmCadEstados.h"
+#include "customers/RegrasCliente.h"
 
 #include <QHash>
 #include <QPointer>
@@ -12,6 +13,16 @@ class QPlainTextEdit;
 namespace trevalia {
 
 class TRadioGroup;
+
+// What Salvar read from the screen and checked, as typed values.
+struct ValoresCliente
+{
+    bool juridica = false;
+    QString documento; // CPF or CNPJ digits
+    double limite = 0, descVista = 0, descPrazo = 0, comissao = 0;
+    qint64 dia1 = 0, dia2 = 0;
+    QDate nascimento;
+};
 
 // The customer register: the list and its searches, the data page and the due-dates page.
 // Handlers are spread over files by concern: creation and activation, list and search, data page.
@@ -52,6 +63,37 @@ public:
     void DBGrid1DblClick() override;
     void DBGrid1TitleClick(int coluna) override;
     void FormClose() override;
+
+    // Saving and deleting.
+    void BtnMdNovoClick() override;
+    void BtnMdAlterarClick() override;
+    void BtnMdSalvarClick() override;
+    void BtnMdExcluirClick() override;
+    void BtnCriarClick();
+    void RgTpVencimentoClick();
+    void GravaPessoaTipo(qint64 codigo, const ValoresCliente &v, bool atualizando);
+    void CopiaPrecosCliente(qint64 codigo);
+    void Grava_Sped(qint64 codigo, const QDate &hoje);
+
+    // Contract page (FONQUADRA).
+    QLineEdit *EdtContrato = nullptr;
+    QDateEdit *EdtDataChegada = nullptr;
+    QDateEdit *EdtDataSaida = nullptr;
+    QLineEdit *EdtVisitas = nullptr;
+    QComboBox *CBStatus = nullptr;
+    QComboBox *CbxEquipamento = nullptr;
+    QLineEdit *EdtNrObjeto = nullptr;
+    QLineEdit *EdtRamais = nullptr;
+    QLineEdit *EdtEquipamento = nullptr;
+    QLineEdit *Edtoutros = nullptr;
+    QComboBox *CBTecnico = nullptr;
+    QLineEdit *CBCodigoTec = nullptr;
+    QLabel *LblClienteContrato = nullptr;
+    QPushButton *BtnChamados = nullptr;
+    std::unique_ptr<data::Query> AdoQryTecnico, AdoQryEquipamento;
+    void CBTecnicoChange();
+    void CbxEquipamentoChange();
+    void BtnChamadosClick();
 
     // List page.
     TRadioGroup *RgPessoa = nullptr;
@@ -144,6 +186,8 @@ public:
     QLineEdit *EdtnrCartao = nullptr;
     QPushButton *BtnCriar = nullptr;
     QLabel *LblCadastro = nullptr;
+    QLabel *LblDia1 = nullptr;
+    QLabel *LblDia2 = nullptr;
 
     // Installation pages (FONQUADRA).
     QWidget *TBSheetContratos = nullptr;
@@ -184,6 +228,31 @@ private:
     void mostraRamalDoTelefone();
     void preencheMunicipios(const QString &uf);
     void mostraLinhaDeVencimento(const QString &tipo);
+
+    void ligaGravacao();
+    void saiDoValor(QLineEdit *campo);
+    void saiDoDia(QLineEdit *campo);
+    CamposSped camposSpedDaTela() const;
+    bool confereParaSalvar(ValoresCliente &v);
+    bool perguntaDuplicado(const ValoresCliente &v);
+    void insere(const ValoresCliente &v);
+    void atualiza(const ValoresCliente &v);
+    void bindPessoa(data::Query &q, qint64 codigo, const ValoresCliente &v, const QDate &hoje);
+    void bindCliente(data::Query &q, qint64 codigo, const ValoresCliente &v);
+    void bindEndereco(data::Query &q, qint64 codigo);
+    void criaPaginaDeContratos();
+    void preparaContratos();
+    void mostraContrato();
+    void novoContrato();
+    bool confereContrato();
+    void bindContrato(data::Query &q);
+
+    bool m_cartaoCriado = false;
+    bool m_relerAoCompletar = false;
+    // What this editor showed of the customer when Alterar started, for the fiscal history.
+    CamposSped m_spedAntes, m_spedDepois;
+    qint64 m_spedCodigo = -1;
+    QString m_ufAntes;
 
     bool m_fonquadra = false;
     bool m_tolvan = false;

@@ -84,8 +84,9 @@ void TFrmCdCliente::listaCompleta()
                          QString::number(ADOQryConsulta->recordCount()));
     bool ok = false;
     const int codigo = EdtCodigo->text().toInt(&ok);
-    if (ok)
-        ADOQryConsulta->localiza(codigo);
+    if (ok && ADOQryConsulta->localiza(codigo) && m_relerAoCompletar)
+        MostraCliente();
+    m_relerAoCompletar = false;
 }
 
 void TFrmCdCliente::EdtConsultaChange()

@@ -122,8 +122,7 @@ TFrmCdCliente::TFrmCdCliente(QWidget *principal) : TFrmMdCadastro(principal)
     criaPaginaDeLista();
     criaPaginaDeDados();
     criaPaginaDeVencimentos();
-    TBSheetContratos = new QWidget;
-    TBSheetContratos->setObjectName(QStringLiteral("TBSheetContratos"));
+    criaPaginaDeContratos();
     TBSheetRelatorios = new QWidget;
     TBSheetRelatorios->setObjectName(QStringLiteral("TBSheetRelatorios"));
     // Pages in order: list, data, print (hidden), contracts, due dates, reports.
@@ -146,6 +145,7 @@ TFrmCdCliente::TFrmCdCliente(QWidget *principal) : TFrmMdCadastro(principal)
 
     ligaLista();
     ligaDados();
+    ligaGravacao();
     ordemDeTabulacao();
     aoAtivar(this, [this] { protegido([this] { FormActivate(); }); });
     protegido([this] { passosDeCriacao(); });
@@ -409,9 +409,11 @@ void TFrmCdCliente::criaPaginaDeVencimentos()
     LblCadastro->setObjectName(QStringLiteral("LblCadastro"));
     g->addWidget(LblClienteVenc, 0, 0, 1, 3);
     g->addWidget(RgTpVencimento, 1, 0, 4, 1);
-    g->addWidget(new QLabel(QStringLiteral("Dias"), p), 1, 1);
+    LblDia1 = new QLabel(QStringLiteral("Dias"), p);
+    LblDia2 = new QLabel(QStringLiteral("2º Dia"), p);
+    g->addWidget(LblDia1, 1, 1);
     g->addWidget(EdtDias, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("2º Dia"), p), 1, 2);
+    g->addWidget(LblDia2, 1, 2);
     g->addWidget(EdtDia2, 2, 2);
     g->addWidget(new QLabel(QStringLiteral("Cartão Fidelidade"), p), 3, 1);
     g->addWidget(EdtnrCartao, 4, 1);
@@ -457,6 +459,8 @@ void TFrmCdCliente::passosDeCriacao()
     const int relatorios = PgCtrolMdCadastro->indexOf(TBSheetRelatorios);
     PgCtrolMdCadastro->setTabVisible(contratos, m_fonquadra);
     PgCtrolMdCadastro->setTabVisible(relatorios, m_fonquadra);
+    if (m_fonquadra)
+        preparaContratos();
     // Without FONQUADRA the grid has no contract column and the list reads no contract field.
 
     ckbIsento->show();

@@ -156,7 +156,9 @@ void TFrmCdCliente::MostraCliente()
     EdtDescPrazo->setText(comDuasCasas(q->asFloat(QStringLiteral("vlDescPrazo"))));
     edtComissao->setText(comDuasCasas(q->asFloat(QStringLiteral("ComissaoCliente"))));
 
-    // 2. The contract page of FONQUADRA is filled by the contract routines when they exist.
+    // 2. The contract page of FONQUADRA.
+    if (m_fonquadra)
+        mostraContrato();
 
     // 3. Customer type. A type that is not on file shows no type rather than the last one
     // looked up, which would be saved back as this customer's.

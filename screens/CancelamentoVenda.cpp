@@ -297,6 +297,14 @@ void LiberaVanda(TFrmPrincipalPreVenda *principal)
 {
     if (principal)
         principal->setEnabled(false);
+    // The dialog checks the supervisor's rights by loading them into the session; the clerk
+    // goes on with the logged-in user's own, whatever the answer was.
+    const auto permissoes = Sessao().vPermissoes;
+    struct Restaura
+    {
+        const decltype(permissoes) &p;
+        ~Restaura() { Sessao().vPermissoes = p; }
+    } restaura{permissoes};
     TFrmCancelamentoVenda dialogo(principal);
     dialogo.adjustSize();
     if (principal && Sessao().vMotivoLiberacao != QLatin1String("2")) {

@@ -233,18 +233,44 @@ private Q_SLOTS:
         QCOMPARE(usuario, QStringLiteral("ADMIN"));
     }
 
-    // After a refused attempt the session holds no rights, so a later check is refused until a
-    // successful authorization fills the table again.
-    void refusedAttemptEmptiesTheSessionRights()
+    // Whatever the dialog loaded to check the supervisor, the session goes on with the
+    // logged-in user's own rights: a clerk keeps none of the supervisor's, and a refused
+    // password takes none of the clerk's away.
+    void theLoggedInUsersRightsComeBack_data()
     {
+        QTest::addColumn<bool>("balconista"); // the session holds a clerk's rows only
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("direito"); // VerificaAcesso("11","A") afterwards
+        QTest::newRow("clerk, supervisor authorizes") << true << "1234"
+                                                      << "N";
+        QTest::newRow("supervisor, refused password") << false << "0000"
+                                                      << "S";
+        QTest::newRow("clerk, refused password") << true << "0000"
+                                                 << "N";
+    }
+    void theLoggedInUsersRightsComeBack()
+    {
+        QFETCH(bool, balconista);
+        QFETCH(QString, senha);
+        QFETCH(QString, direito);
         j.abre();
-        QCOMPARE(VerificaAcesso(QStringLiteral("11"), QStringLiteral("A")), QStringLiteral("S"));
-        alterar([](TFrmCancelamentoVenda *d) {
-            digita(d, QStringLiteral("ADMIN"), QStringLiteral("0000"));
+        if (balconista) {
+            Sessao().limpaPermissoes();
+            Sessao().vPermissoes[0] =
+                LinhaPermissao{QStringLiteral("116"), QStringLiteral("N"), QStringLiteral("N"),
+                               QStringLiteral("N"),   QStringLiteral("S"), QStringLiteral("N"),
+                               QStringLiteral("N")};
+        }
+        const auto antes = Sessao().vPermissoes;
+        alterar([&senha](TFrmCancelamentoVenda *d) {
+            digita(d, QStringLiteral("ADMIN"), senha);
+            if (d->isVisible())
+                QTest::keyClick(d->EdtUsuario, Qt::Key_Escape);
         });
+        QCOMPARE(Sessao().vPermissoes[0].tag, antes[0].tag);
+        QCOMPARE(Sessao().vPermissoes[1].tag, antes[1].tag);
         j.d().mostradas.clear();
-        QCOMPARE(VerificaAcesso(QStringLiteral("11"), QStringLiteral("A")), QStringLiteral("N"));
-        QCOMPARE(j.textos(), QStringList{kNegado});
+        QCOMPARE(VerificaAcesso(QStringLiteral("11"), QStringLiteral("A")), direito);
     }
 };
 
