@@ -299,6 +299,14 @@ Montagem monta(const FiltroClientes &f, bool soChaves)
         QString sel = QStringLiteral("Select ") + listaDeColunas(colunas, fisica);
         if (soChaves)
             sel += fisica ? QStringLiteral(",1 as Metade") : QStringLiteral(",0 as Metade");
+        else if (f.relatorio)
+            sel += fisica ? QStringLiteral(",F.dsCpf as DocCnpjCpf,F.dsIdentidade as DocIeRg,"
+                                           "F.dtNascimento as DtNascimentoRel")
+                          : QStringLiteral(",F.CGC as DocCnpjCpf,F.dsInscricaoEstadual as "
+                                           "DocIeRg,NULL as DtNascimentoRel");
+        if (!soChaves && f.relatorio)
+            sel += QStringLiteral(",(Select V.nmPessoa From Pessoa V WITH (NOLOCK) Where "
+                                  "V.cdPessoa = C.cdPessoa_1) as VendedorRel");
         l << sel << origem(fisica) << filtrosComuns(f);
         const QString c = fisica ? cond.fisica : cond.juridica;
         if (!c.isEmpty())

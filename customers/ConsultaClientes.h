@@ -45,6 +45,9 @@ struct FiltroClientes
     QString param = QStringLiteral("Cliente");
     bool clickou = false;
     bool fonquadra = false;
+    // The listing's columns too: the seller's name, the documents and the birth date, so the
+    // listing reads them with the rows instead of once per customer.
+    bool relatorio = false;
 };
 
 // A statement and the values bound to it; nothing the user typed is ever part of the text.
