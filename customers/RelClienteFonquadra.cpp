@@ -58,7 +58,9 @@ ComandoSql sqlRelatorioContratos(const FiltroContratos &f)
     ComandoSql cmd;
     if (f.status > 0) {
         l << QStringLiteral("and C.TpStatus = :TPSTATUS");
-        cmd.parametros << qMakePair(QStringLiteral("TPSTATUS"), QVariant(f.status - 1));
+        // The column holds the status code as a one-character text.
+        cmd.parametros << qMakePair(QStringLiteral("TPSTATUS"),
+                                    QVariant(QString::number(f.status - 1)));
     }
     if (f.nrObjeto >= 0) {
         l << QStringLiteral("and C.nrObjeto = :NROBJETO");
