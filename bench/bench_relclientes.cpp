@@ -1,7 +1,7 @@
 // The customer listing at a real store's size: the rows of every customer, read with a fixed
 // number of statements, and the first page of its preview.
-// Usage: bench_relclientes [STORE_FILE]  (an existing file is used as it is; otherwise one is
-// generated with 100,000 customers)
+// Usage: bench_relclientes [STORE_FILE] [--pdf FILE]  (an existing file is used as it is;
+// otherwise one is generated with 100,000 customers; --pdf also writes the listing)
 
 #include "customers/ConsultaClientes.h"
 #include "customers/RelCliente.h"
@@ -49,7 +49,13 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    QString loja = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QStringList args = app.arguments().mid(1);
+    QString pdf;
+    if (const int i = args.indexOf(QStringLiteral("--pdf")); i >= 0 && i + 1 < args.size()) {
+        pdf = args[i + 1];
+        args.remove(i, 2);
+    }
+    QString loja = args.value(0);
     try {
         if (loja.isEmpty() || !QFile::exists(loja)) {
             if (loja.isEmpty())
@@ -88,6 +94,12 @@ int main(int argc, char *argv[])
         mostra(QStringLiteral("primeira página da prévia"), t.nsecsElapsed() / 1e6, 1000);
         out << "páginas: " << previa.paginas() << ", memória da listagem e prévia: "
             << QString::number(memoriaMb() - memoriaAntes, 'f', 0) << " MB\n";
+        if (!pdf.isEmpty()) {
+            t.restart();
+            const bool ok = rel::salvaPdf(relatorio.relatorio(), pdf);
+            out << (ok ? "PDF escrito em " : "PDF não escrito em ")
+                << QString::number(t.elapsed() / 1000.0, 'f', 1) << " s\n";
+        }
     } catch (const std::exception &e) {
         out << "erro: " << e.what() << "\n";
         return 1;

@@ -216,10 +216,10 @@ rel::Relatorio TFrmRelCliente::relatorio() const
     // Two lines per customer: identity and address on the first, documents and contacts on
     // the second.
     const Coluna colunas[] = {
-        {"Cód.", 0, 12, 0},          {"Cliente", 12, 70, 0},    {"Endereço", 82, 70, 0},
-        {"Bairro", 152, 35, 0},      {"Cidade/UF", 187, 40, 0}, {"Telefone(s)", 227, 54, 0},
-        {"Nascimento", 12, 20, 1},   {"CNPJ/CPF", 32, 35, 1},   {"IE/RG", 67, 30, 1},
-        {"E-mail", 97, 60, 1},       {"CEP", 157, 20, 1},       {"Vendedor", 177, 45, 1},
+        {"Cód.", 0, 12, 0},          {"Cliente", 12, 60, 0},    {"Endereço", 72, 65, 0},
+        {"Bairro", 137, 35, 0},      {"Cidade/UF", 172, 50, 0}, {"Telefone(s)", 222, 59, 0},
+        {"Nascimento", 12, 20, 1},   {"CNPJ/CPF", 32, 30, 1},   {"IE/RG", 62, 30, 1},
+        {"E-mail", 92, 65, 1},       {"CEP", 157, 15, 1},       {"Vendedor", 172, 50, 1},
         {"Razão Social", 222, 59, 1}};
     for (const Coluna &t : colunas) {
         Elemento e =
