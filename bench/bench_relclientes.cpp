@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <ctime>
 
 using namespace trevalia;
 
@@ -73,25 +74,41 @@ int main(int argc, char *argv[])
         f.campo = ccNome;
         f.texto = QStringLiteral("%");
         int comandos = 0;
-        data::Connection::setStatementHook([&comandos](const QString &) { ++comandos; });
-        const double memoriaAntes = memoriaMb();
         QElapsedTimer t;
+        // When each statement was sent: where the time of the rows goes.
+        QList<double> inicios;
+        data::Connection::setStatementHook([&](const QString &) {
+            ++comandos;
+            inicios << t.nsecsElapsed() / 1e6;
+        });
+        const double memoriaAntes = memoriaMb();
+        // Processor time beside the wall clock: on a machine shared with other work the wall
+        // clock also counts the waits for a processor.
+        const std::clock_t cpu = std::clock();
         t.start();
         TFrmRelCliente relatorio(conexao);
         relatorio.carrega(f);
         const double linhasMs = t.nsecsElapsed() / 1e6;
+        const double linhasCpuMs = double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
         data::Connection::setStatementHook({});
         out << "clientes listados: " << relatorio.dados->linhas() << ", comandos: " << comandos
-            << "\n";
+            << ", enviados aos (ms):";
+        for (double ms : inicios)
+            out << " " << QString::number(ms, 'f', 0);
+        out << "\n";
         mostra(QStringLiteral("linhas da listagem de todos os clientes"), linhasMs, 3000);
+        mostra(QStringLiteral("  (tempo de processador)"), linhasCpuMs, 3000);
 
         // Every field of a row the bands read, as the preview's first page does.
         t.restart();
+        const std::clock_t cpuPrevia = std::clock();
         TVisualizaRelatorio previa(relatorio.relatorio());
         previa.show();
         while (previa.imagemAtual().isNull() && t.elapsed() < 10000)
             QApplication::processEvents();
         mostra(QStringLiteral("primeira página da prévia"), t.nsecsElapsed() / 1e6, 1000);
+        mostra(QStringLiteral("  (tempo de processador)"),
+               double(std::clock() - cpuPrevia) * 1000.0 / CLOCKS_PER_SEC, 1000);
         out << "páginas: " << previa.paginas() << ", memória da listagem e prévia: "
             << QString::number(memoriaMb() - memoriaAntes, 'f', 0) << " MB\n";
         if (!pdf.isEmpty()) {

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <algorithm>
 
 namespace trevalia {
 
@@ -42,42 +43,52 @@ QHash<qint64, QStringList> telefonesDosClientes(data::Connection &conexao,
     QHash<qint64, QStringList> fones;
     if (clientes.isEmpty())
         return fones;
+    // Read in any order and put in the order of the phone codes here: the whole table is read
+    // faster without the server sorting it.
+    QHash<qint64, QList<std::pair<qint64, QString>>> porCliente;
     auto le = [&](data::Query &q, const QSet<qint64> *quais) {
         q.open();
         const data::ResultData &r = q.data();
         const int cPessoa = coluna(r, QStringLiteral("cdPessoa"));
+        const int cCodigo = coluna(r, QStringLiteral("cdTelefone"));
         const int cFone = coluna(r, QStringLiteral("Fone"));
         for (int i = 0; i < r.rowCount(); ++i) {
             const qint64 p = data::Dataset::toInteger(r.cell(i, cPessoa));
             if (!quais || quais->contains(p))
-                fones[p] << texto(r, i, cFone);
+                porCliente[p].append(
+                    {data::Dataset::toInteger(r.cell(i, cCodigo)), texto(r, i, cFone)});
         }
     };
-    const QString inicio =
-        QStringLiteral("Select T.cdPessoa,T.NmTelefone as Fone From Telefone T WITH (NOLOCK)");
-    const QString ordem = QStringLiteral("Order By T.cdPessoa,T.cdTelefone");
+    const QString inicio = QStringLiteral(
+        "Select T.cdPessoa,T.cdTelefone,T.NmTelefone as Fone From Telefone T WITH (NOLOCK)");
     if (clientes.size() > kLotesDeTelefones * kLoteChaves) {
         const QSet<qint64> quais(clientes.cbegin(), clientes.cend());
         data::Query q(conexao);
         q.setSql(inicio);
-        q.add(ordem);
         le(q, &quais);
-        return fones;
+    } else {
+        for (int de = 0; de < clientes.size(); de += kLoteChaves) {
+            QStringList marcas;
+            for (int i = 0; i < kLoteChaves; ++i)
+                marcas << QStringLiteral(":K%1").arg(i);
+            data::Query q(conexao);
+            q.setSql(inicio);
+            q.add(QStringLiteral("Where T.cdPessoa in (") + marcas.join(QLatin1Char(',')) +
+                  QLatin1Char(')'));
+            // Unused places hold a code no customer has, so the statement text never changes.
+            for (int i = 0; i < kLoteChaves; ++i)
+                q.setInteger(QStringLiteral("K%1").arg(i),
+                             de + i < clientes.size() ? clientes[de + i] : -1);
+            le(q, nullptr);
+        }
     }
-    for (int de = 0; de < clientes.size(); de += kLoteChaves) {
-        QStringList marcas;
-        for (int i = 0; i < kLoteChaves; ++i)
-            marcas << QStringLiteral(":K%1").arg(i);
-        data::Query q(conexao);
-        q.setSql(inicio);
-        q.add(QStringLiteral("Where T.cdPessoa in (") + marcas.join(QLatin1Char(',')) +
-              QLatin1Char(')'));
-        q.add(ordem);
-        // Unused places hold a code no customer has, so the statement text never changes.
-        for (int i = 0; i < kLoteChaves; ++i)
-            q.setInteger(QStringLiteral("K%1").arg(i),
-                         de + i < clientes.size() ? clientes[de + i] : -1);
-        le(q, nullptr);
+    for (auto it = porCliente.begin(); it != porCliente.end(); ++it) {
+        auto &l = it.value();
+        std::sort(l.begin(), l.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        QStringList &numeros = fones[it.key()];
+        for (const auto &par : l)
+            numeros << par.second;
     }
     return fones;
 }
@@ -124,7 +135,7 @@ void TFrmRelCliente::carrega(const FiltroClientes &filtro, const QString &tipoCl
 {
     FiltroClientes f = filtro;
     f.relatorio = true;
-    const ComandoSql cmd = montaConsultaClientes(f, false);
+    const ComandoSql cmd = montaConsultaClientes(f, true);
     data::Query q(m_conexao);
     q.setSql(cmd.sql);
     for (const auto &[nome, valor] : cmd.parametros)
