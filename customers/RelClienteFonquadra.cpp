@@ -169,17 +169,17 @@ rel::Relatorio TFrmRelClienteFonquadra::relatorio() const
     };
     const Coluna colunas[] = {{"Cód", "Código", 0, 12},
                               {"Cliente", "Cliente", 12, 50},
-                              {"Endereço", "Endereco", 62, 45},
-                              {"Bairro", "Bairro", 107, 25},
-                              {"Cidade", "Cidade", 132, 25},
-                              {"Uf", "Estado", 157, 7},
-                              {"Equipamento", "dsEquipamentos", 164, 30},
-                              {"Inicio-Fim Contrato", nullptr, 194, 35},
-                              {"Telefone(s)", "Telefones", 229, 48}};
+                              {"Endereço", "Endereco", 62, 40},
+                              {"Bairro", "Bairro", 102, 25},
+                              {"Cidade", "Cidade", 127, 35},
+                              {"Uf", "Estado", 162, 7},
+                              {"Equipamento", "dsEquipamentos", 169, 30},
+                              {"Inicio-Fim Contrato", nullptr, 199, 35},
+                              {"Telefone(s)", "Telefones", 234, 47}};
     for (const Coluna &t : colunas)
         c << texto({t.x, 17, t.w, 4.5}, QString::fromUtf8(t.titulo), esq, 7, true);
     c << texto({12, 21.5, 30, 4.5}, QStringLiteral("I.E./R.G."), esq, 7, true)
-      << texto({194, 21.5, 30, 4.5}, QStringLiteral("Cont"), esq, 7, true)
+      << texto({199, 21.5, 30, 4.5}, QStringLiteral("Cont"), esq, 7, true)
       << regua(0, 26.5, largura);
     r.cabecalhoPagina.altura = 27.5;
 
@@ -187,11 +187,11 @@ rel::Relatorio TFrmRelClienteFonquadra::relatorio() const
     for (const Coluna &t : colunas)
         if (t.campo)
             d << campo({t.x, 0, t.w, 4}, QString::fromUtf8(t.campo), QString(), esq, 7);
-    d << campo({194, 0, 16, 4}, QStringLiteral("dtInicio"), QString(), esq, 7)
-      << texto({210, 0, 3, 4}, QStringLiteral("-"), esq, 7)
-      << campo({213, 0, 16, 4}, QStringLiteral("dtFim"), QString(), esq, 7)
+    d << campo({199, 0, 16, 4}, QStringLiteral("dtInicio"), QString(), esq, 7)
+      << texto({215, 0, 3, 4}, QStringLiteral("-"), esq, 7)
+      << campo({218, 0, 16, 4}, QStringLiteral("dtFim"), QString(), esq, 7)
       << campo({12, 4, 50, 4}, QStringLiteral("IeRg"), QString(), esq, 7)
-      << campo({194, 4, 35, 4}, QStringLiteral("dsContrato"), QString(), esq, 7)
+      << campo({199, 4, 35, 4}, QStringLiteral("dsContrato"), QString(), esq, 7)
       << regua(0, 8.5, largura, 0.05);
     r.detalhe.altura = 9;
 

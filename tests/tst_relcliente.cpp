@@ -240,14 +240,27 @@ private Q_SLOTS:
     }
 
     // The PDF has the pages laid out, and page 1 reads as the listing.
+    void pdf_data()
+    {
+        QTest::addColumn<bool>("contratos");
+        QTest::addColumn<QString>("cabecalho");
+        QTest::newRow("customers") << false << "Todos";
+        QTest::newRow("contracts") << true << "Status do contrato: Todos";
+    }
     void pdf()
     {
+        QFETCH(bool, contratos);
+        QFETCH(QString, cabecalho);
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
         if (pdftotext.isEmpty() || pdfinfo.isEmpty())
             QSKIP("pdftotext and pdfinfo (poppler-utils) are not installed");
         TFrmRelCliente lista(conexao());
+        TFrmRelClienteFonquadra listaContratos(conexao());
         lista.carrega(todos());
+        listaContratos.carrega(FiltroContratos{});
+        if (contratos)
+            lista.dados = listaContratos.dados;
         // Enough rows for several pages.
         auto muitos = std::make_shared<DadosRelCliente>(lista.dados->campos());
         for (int k = 0; k < 8; ++k)
@@ -258,7 +271,8 @@ private Q_SLOTS:
                 muitos->acrescenta(std::move(l));
             }
         lista.dados = muitos;
-        const rel::Relatorio r = lista.relatorio();
+        listaContratos.dados = muitos;
+        const rel::Relatorio r = contratos ? listaContratos.relatorio() : lista.relatorio();
         const int paginas = int(rel::paginacao(r).size());
         QVERIFY(paginas > 1);
         const QString arquivo = m_dir.filePath(QStringLiteral("clientes.pdf"));
@@ -277,6 +291,7 @@ private Q_SLOTS:
         const QString texto = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(texto.contains(QStringLiteral("Relatório de Clientes")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("ZULEICA TRES FONES")), qPrintable(texto));
+        QVERIFY2(texto.contains(cabecalho), qPrintable(texto));
         QVERIFY2(!texto.contains(QStringLiteral("Listados ->")), qPrintable(texto));
     }
 };
