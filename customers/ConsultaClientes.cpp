@@ -280,9 +280,10 @@ Montagem monta(const FiltroClientes &f, bool soChaves)
         for (const ColunaLista *c : todas) {
             // The listing reads, beside the keys, only what it prints.
             static const QStringList doRelatorio = {
-                QStringLiteral("Cliente"), QStringLiteral("Endereço"), QStringLiteral("nrNumero"),
-                QStringLiteral("Bairro"),  QStringLiteral("Cidade"),   QStringLiteral("Estado"),
-                QStringLiteral("dsEmail"), QStringLiteral("CEP"),      QStringLiteral("Outro")};
+                QStringLiteral("Cliente"),   QStringLiteral("Endereço"), QStringLiteral("nrNumero"),
+                QStringLiteral("Bairro"),    QStringLiteral("Cidade"),   QStringLiteral("Estado"),
+                QStringLiteral("dsEmail"),   QStringLiteral("CEP"),      QStringLiteral("Outro"),
+                QStringLiteral("cdPessoa_1")};
             bool usada =
                 c == todas.first() || (f.relatorio && doRelatorio.contains(nomeDaColuna(*c)));
             for (const QString &t : m.ordem)
@@ -310,9 +311,6 @@ Montagem monta(const FiltroClientes &f, bool soChaves)
                                            "F.dtNascimento as DtNascimentoRel")
                           : QStringLiteral(",F.CGC as DocCnpjCpf,F.dsInscricaoEstadual as "
                                            "DocIeRg,NULL as DtNascimentoRel");
-        if (f.relatorio)
-            sel += QStringLiteral(",(Select V.nmPessoa From Pessoa V WITH (NOLOCK) Where "
-                                  "V.cdPessoa = C.cdPessoa_1) as VendedorRel");
         l << sel << origem(fisica) << filtrosComuns(f);
         const QString c = fisica ? cond.fisica : cond.juridica;
         if (!c.isEmpty())

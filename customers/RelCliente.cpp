@@ -150,13 +150,30 @@ void TFrmRelCliente::carrega(const FiltroClientes &filtro, const QString &tipoCl
               cNumero = c("nrNumero"), cBairro = c("Bairro"), cCidade = c("Cidade"),
               cEstado = c("Estado"), cEmail = c("dsEmail"), cCep = c("CEP"), cOutro = c("Outro"),
               cDoc = c("DocCnpjCpf"), cIe = c("DocIeRg"), cNasc = c("DtNascimentoRel"),
-              cVendedor = c("VendedorRel");
+              cVendedor = c("cdPessoa_1");
 
     QList<qint64> codigos;
     codigos.reserve(r.rowCount());
     for (int i = 0; i < r.rowCount(); ++i)
         codigos << data::Dataset::toInteger(r.cell(i, cCodigo));
     const QHash<qint64, QStringList> fones = telefonesDosClientes(m_conexao, codigos);
+    // The sellers are few: read once, by code, rather than looked up for every customer.
+    QHash<qint64, QString> vendedores;
+    {
+        data::Query v(m_conexao);
+        v.setSql(QStringLiteral("Select P.cdPessoa,P.nmPessoa From Pessoa P WITH (NOLOCK) Where "
+                                "P.cdPessoa in (Select C.cdPessoa_1 From Cliente C WITH "
+                                "(NOLOCK))"));
+        v.open();
+        for (v.first(); !v.eof(); v.next())
+            vendedores.insert(v.asInteger(QStringLiteral("cdPessoa")),
+                              v.asString(QStringLiteral("nmPessoa")).trimmed());
+    }
+    auto vendedor = [&](int i) {
+        if (cVendedor < 0 || r.cell(i, cVendedor).isNull())
+            return QString();
+        return vendedores.value(data::Dataset::toInteger(r.cell(i, cVendedor)));
+    };
 
     auto d = std::make_shared<DadosRelCliente>(
         QStringList{QStringLiteral("Código"), QStringLiteral("Cliente"), QStringLiteral("Endereco"),
@@ -176,7 +193,7 @@ void TFrmRelCliente::carrega(const FiltroClientes &filtro, const QString &tipoCl
              todos.mid(0, 2).join(QStringLiteral(" / ")),
              nasc.isValid() ? nasc.date().toString(QStringLiteral("dd/MM/yyyy")) : QString(),
              texto(r, i, cDoc), texto(r, i, cIe), texto(r, i, cEmail), texto(r, i, cCep),
-             texto(r, i, cVendedor), texto(r, i, cOutro)});
+             vendedor(i), texto(r, i, cOutro)});
     }
     dados = d;
 
