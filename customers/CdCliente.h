@@ -193,6 +193,16 @@ public:
     QWidget *TBSheetContratos = nullptr;
     QWidget *TBSheetRelatorios = nullptr;
 
+    // Reports page (FONQUADRA): the contract listing's choices.
+    TRadioGroup *RgStatusContrato = nullptr;
+    TRadioGroup *RgPeriodo = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QDateEdit *dtInicio = nullptr;
+    QDateEdit *dtFim = nullptr;
+    void BtnMdImprimirClick() override;
+    void ComboBox2Change();
+
     // Queries of the window kept open for look-ups.
     std::unique_ptr<data::Query> AdoQryTpCliente, AdoQryGrupo, AdoQryFuncionario, AdoQryMunicipio;
 
@@ -215,6 +225,7 @@ private:
     void criaPaginaDeLista();
     void criaPaginaDeDados();
     void criaPaginaDeVencimentos();
+    void criaPaginaDeRelatorios();
     void passosDeCriacao();
     void ligaLista();
     void ligaDados();

@@ -130,6 +130,7 @@ TFrmCdCliente::TFrmCdCliente(QWidget *principal) : TFrmMdCadastro(principal)
     PgCtrolMdCadastro->addTab(TBSheetVencimentos, QStringLiteral("&Vencimentos"));
     PgCtrolMdCadastro->addTab(TBSheetRelatorios, QStringLiteral("Relatórios"));
     PgCtrolMdCadastro->setTabVisible(PgCtrolMdCadastro->indexOf(TBSheetMdCdRelatorio), false);
+    criaPaginaDeRelatorios();
 
     ADOQryConsulta->defineColunas(colunasGradeClientes(m_fonquadra));
     ADOQryConsulta->defineFormato(QStringLiteral("Limite_Crédito"), QStringLiteral("#0.00"));

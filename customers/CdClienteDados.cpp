@@ -7,6 +7,7 @@
 #include "common/RadioGroup.h"
 #include "common/Teclado.h"
 #include "common/uFuncoesPadrao.h"
+#include "customers/CdTelefone.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -58,6 +59,10 @@ void TFrmCdCliente::ligaDados()
     connect(CbxCidade, &QComboBox::activated, this, protege(&TFrmCdCliente::CbxCidadeChange));
     new AoSair(CbxCidade, [this] { protegido([this] { CbxCidadeExit(); }); });
     connect(CbxTelefone, &QComboBox::activated, this, protege(&TFrmCdCliente::CbxTelefoneChange));
+    BtnFone->setToolTip(QStringLiteral("Click aqui para cadastrar os telefones deste cliente"));
+    connect(BtnFone, &QPushButton::clicked, this, [this] {
+        protegido([this] { TFrmCdTelefone::abre(this, EdtCodigo->text(), EdtNome->text()); });
+    });
     connect(CbBtpCli, &QComboBox::activated, this, protege(&TFrmCdCliente::CbBtpCliChange));
     connect(CbxRegiao, &QComboBox::activated, this, protege(&TFrmCdCliente::CbxRegiaoChange));
     connect(CbxVendedor, &QComboBox::activated, this, protege(&TFrmCdCliente::CbxVendedorChange));

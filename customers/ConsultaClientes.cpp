@@ -278,7 +278,14 @@ Montagem monta(const FiltroClientes &f, bool soChaves)
     QList<const ColunaLista *> colunas;
     if (soChaves) {
         for (const ColunaLista *c : todas) {
-            bool usada = c == todas.first();
+            // The listing reads, beside the keys, only what it prints.
+            static const QStringList doRelatorio = {
+                QStringLiteral("Cliente"),   QStringLiteral("Endereço"), QStringLiteral("nrNumero"),
+                QStringLiteral("Bairro"),    QStringLiteral("Cidade"),   QStringLiteral("Estado"),
+                QStringLiteral("dsEmail"),   QStringLiteral("CEP"),      QStringLiteral("Outro"),
+                QStringLiteral("cdPessoa_1")};
+            bool usada =
+                c == todas.first() || (f.relatorio && doRelatorio.contains(nomeDaColuna(*c)));
             for (const QString &t : m.ordem)
                 usada = usada || nomeia(*c, t);
             if (usada)
@@ -299,6 +306,11 @@ Montagem monta(const FiltroClientes &f, bool soChaves)
         QString sel = QStringLiteral("Select ") + listaDeColunas(colunas, fisica);
         if (soChaves)
             sel += fisica ? QStringLiteral(",1 as Metade") : QStringLiteral(",0 as Metade");
+        if (f.relatorio)
+            sel += fisica ? QStringLiteral(",F.dsCpf as DocCnpjCpf,F.dsIdentidade as DocIeRg,"
+                                           "F.dtNascimento as DtNascimentoRel")
+                          : QStringLiteral(",F.CGC as DocCnpjCpf,F.dsInscricaoEstadual as "
+                                           "DocIeRg,NULL as DtNascimentoRel");
         l << sel << origem(fisica) << filtrosComuns(f);
         const QString c = fisica ? cond.fisica : cond.juridica;
         if (!c.isEmpty())

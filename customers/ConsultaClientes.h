@@ -45,6 +45,10 @@ struct FiltroClientes
     QString param = QStringLiteral("Cliente");
     bool clickou = false;
     bool fonquadra = false;
+    // The listing's columns too: the documents and the birth date, so the listing reads them
+    // with the rows instead of once per customer. With soChaves, the keys
+    // come with what the listing prints and nothing else.
+    bool relatorio = false;
 };
 
 // A statement and the values bound to it; nothing the user typed is ever part of the text.
