@@ -4,9 +4,10 @@
 // generated with 200,000 products, 100,000 customers and 50,000 sales)
 
 #include "app/Application.h"
-#include "common/DataModulo.h"
 #include "app/PedeSenh.h"
+#include "bench/Bancada.h"
 #include "common/Cifras.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "data/ConnectionString.h"
 #include "tools/store/Loja.h"
@@ -64,19 +65,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     QString loja = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     try {
-        if (loja.isEmpty() || !QFile::exists(loja)) {
-            if (loja.isEmpty())
-                loja = dir.filePath(QStringLiteral("bench.db"));
-            QElapsedTimer t;
-            t.start();
-            loja::geraLoja(loja, 200000, 100000, 50000, 1);
-            out << "loja gerada em " << QString::number(t.elapsed() / 1000.0, 'f', 1) << " s\n";
-        }
-        definePastaPrograma(dir.path());
-        QSettings ini(dir.filePath(QStringLiteral("ConfSQL.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("BD/Path"),
-                     Criptografa(QStringLiteral("C"), data::ConnectionString::sqliteFor(loja)));
-        ini.sync();
+        loja = bancada::lojaDeMedicao(loja, dir, out, 200000, 100000, 50000);
+        bancada::apontaPrograma(dir, loja);
 
         DialogosDeTeste dialogos; // Garantia S asks customer or supplier: the default is Sim
         QElapsedTimer inicio;

@@ -4,8 +4,8 @@
 // Usage: bench_gravacao [ROUNDS]
 
 #include "app/Aplicacao.h"
-#include "common/DataModulo.h"
 #include "common/Cifras.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "data/ConnectionString.h"

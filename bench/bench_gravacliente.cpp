@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "app/PedeSenh.h"
+#include "bench/Bancada.h"
 #include "common/Cifras.h"
 #include "common/DataModulo.h"
 #include "common/Dialogos.h"
@@ -56,28 +57,11 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     QString loja = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     try {
-        if (loja.isEmpty() || !QFile::exists(loja)) {
-            if (loja.isEmpty())
-                loja = dir.filePath(QStringLiteral("bench.db"));
-            QElapsedTimer t;
-            t.start();
-            loja::geraLoja(loja, 200000, 100000, 200, 1);
-            out << "loja gerada em " << QString::number(t.elapsed() / 1000.0, 'f', 1) << " s\n";
-        }
-        definePastaPrograma(dir.path());
-        QSettings ini(dir.filePath(QStringLiteral("ConfSQL.ini")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("BD/Path"),
-                     Criptografa(QStringLiteral("C"), data::ConnectionString::sqliteFor(loja)));
-        ini.sync();
+        loja = bancada::lojaDeMedicao(loja, dir, out, 200000, 100000, 200);
+        bancada::apontaPrograma(dir, loja);
         DialogosDeTeste dialogos;
-        Inicio janelas = iniciaPrograma();
-        if (!janelas.principal || !janelas.login)
-            throw std::runtime_error("a janela principal não abriu");
-        TFrmPrincipalPreVenda *w = janelas.principal;
-        janelas.login->editUsuario->setEditText(QStringLiteral("ADMIN"));
-        janelas.login->EditSenha->setText(QStringLiteral("1234"));
-        janelas.login->BtnOkClick();
-        QApplication::processEvents();
+        Inicio janelas;
+        TFrmPrincipalPreVenda *w = bancada::entraComoAdmin(janelas);
         w->Cadastrodeclientes1->trigger();
         TFrmCdCliente *c = TFrmCdCliente::aberto();
         if (!c)

@@ -4,6 +4,7 @@
 // Usage: bench_relatorios [STORE_FILE]  (an existing file is used as it is; otherwise one is
 // generated with 200,000 products, 100,000 customers and 50,000 sales)
 
+#include "bench/Bancada.h"
 #include "data/Connection.h"
 #include "data/ConnectionString.h"
 #include "data/Query.h"
@@ -106,14 +107,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     QString loja = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     try {
-        if (loja.isEmpty() || !QFile::exists(loja)) {
-            if (loja.isEmpty())
-                loja = dir.filePath(QStringLiteral("bench.db"));
-            QElapsedTimer t;
-            t.start();
-            loja::geraLoja(loja, 200000, 100000, 50000, 1);
-            out << "loja gerada em " << QString::number(t.elapsed() / 1000.0, 'f', 1) << " s\n";
-        }
+        loja = bancada::lojaDeMedicao(loja, dir, out, 200000, 100000, 50000);
         data::Connection c;
         c.setConnectionString(data::ConnectionString::sqliteFor(loja));
         c.open();

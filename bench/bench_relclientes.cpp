@@ -3,6 +3,7 @@
 // Usage: bench_relclientes [STORE_FILE] [--pdf FILE]  (an existing file is used as it is;
 // otherwise one is generated with 100,000 customers; --pdf also writes the listing)
 
+#include "bench/Bancada.h"
 #include "customers/ConsultaClientes.h"
 #include "customers/RelCliente.h"
 #include "data/Connection.h"
@@ -58,14 +59,7 @@ int main(int argc, char *argv[])
     }
     QString loja = args.value(0);
     try {
-        if (loja.isEmpty() || !QFile::exists(loja)) {
-            if (loja.isEmpty())
-                loja = dir.filePath(QStringLiteral("bench.db"));
-            QElapsedTimer t;
-            t.start();
-            loja::geraLoja(loja, 2000, 100000, 2000, 1);
-            out << "loja gerada em " << QString::number(t.elapsed() / 1000.0, 'f', 1) << " s\n";
-        }
+        loja = bancada::lojaDeMedicao(loja, dir, out, 2000, 100000, 2000);
         data::Connection conexao;
         conexao.setConnectionString(data::ConnectionString::sqliteFor(loja));
         conexao.open();

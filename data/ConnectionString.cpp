@@ -78,8 +78,9 @@ QString ConnectionString::toString() const
 
 Backend ConnectionString::backend() const
 {
-    return value(QStringLiteral("Provider")).trimmed().compare(QLatin1String("SQLite"),
-                                                               Qt::CaseInsensitive) == 0
+    return value(QStringLiteral("Provider"))
+                       .trimmed()
+                       .compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0
                ? Backend::Sqlite
                : Backend::SqlServer;
 }

@@ -89,8 +89,8 @@ public:
 
     void setTimeout(int seconds) { m_timeout = seconds; } // 0 = no limit
 
-    void open();         // a statement returning rows
-    qint64 execute();    // no rows; returns the number of rows affected
+    void open();      // a statement returning rows
+    qint64 execute(); // no rows; returns the number of rows affected
 
     Connection &connection() const { return m_connection; }
 

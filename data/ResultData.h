@@ -15,7 +15,10 @@ public:
     void setColumns(const QStringList &names);
     const QStringList &columns() const { return m_columns; }
     int columnCount() const { return int(m_columns.size()); }
-    int rowCount() const { return m_columns.isEmpty() ? 0 : int(m_cells.size() / m_columns.size()); }
+    int rowCount() const
+    {
+        return m_columns.isEmpty() ? 0 : int(m_cells.size() / m_columns.size());
+    }
 
     int columnIndex(const QString &name) const; // -1 when absent
     const QVariant &cell(int row, int column) const

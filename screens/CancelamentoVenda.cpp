@@ -1,11 +1,11 @@
 // Supervisor authorization dialog.
 #include "screens/CancelamentoVenda.h"
 
-#include "common/ErroPadrao.h"
-#include "common/DataModulo.h"
 #include "common/Ativacao.h"
 #include "common/Cifras.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
+#include "common/ErroPadrao.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"
 #include "common/uFuncoesPadrao.h"

@@ -3,9 +3,9 @@
 // box answered by script. Shared by the tests of the main window's header and keys.
 
 #include "app/Application.h"
-#include "common/DataModulo.h"
 #include "app/PedeSenh.h"
 #include "common/Cifras.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "data/ConnectionString.h"

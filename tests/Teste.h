@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Aplicacao.h"
-#include "common/DataModulo.h"
 #include "common/Cifras.h"
+#include "common/DataModulo.h"
 #include "data/ConnectionString.h"
 #include "tools/store/Loja.h"
 #include "workstation/MoPreVenda.h"

@@ -2,11 +2,11 @@
 #include "Teste.h"
 
 #include "app/Application.h"
-#include "common/DataModulo.h"
-#include "common/LinkDados.h"
 #include "app/PedeSenh.h"
 #include "common/Cifras.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
+#include "common/LinkDados.h"
 #include "common/Sessao.h"
 #include "common/uFuncoesPadrao.h"
 #include "data/ConnectionString.h"

@@ -2,8 +2,8 @@
 // the per-group summary and the total discount, on the demo store.
 #include "Teste.h"
 
-#include "common/DataModulo.h"
 #include "common/Cifras.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "data/ConnectionString.h"

@@ -1,8 +1,8 @@
 // Vouchers of a posted operation and their reprint: composed from the screen and the stored
 // rows, written to the installation's text file and handed to its batch file.
-#include "common/ErroPadrao.h"
 #include "common/DataModulo.h"
 #include "common/Dialogos.h"
+#include "common/ErroPadrao.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"
 #include "common/uFuncoesPadrao.h"

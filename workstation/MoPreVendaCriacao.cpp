@@ -1,10 +1,10 @@
 // Creation of the workstation window: connection, configuration, server clock and first lists;
 // its activation and closing.
-#include "common/ErroPadrao.h"
-#include "common/DataModulo.h"
-#include "common/LinkDados.h"
 #include "common/Cifras.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
+#include "common/ErroPadrao.h"
+#include "common/LinkDados.h"
 #include "common/LogEventos.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"

@@ -1,8 +1,8 @@
 // Posting an operation in one transaction: movement, items, stock, cash, credit, pre-sale and
 // the audit entry, all or nothing; then the installation's voucher.
-#include "common/ErroPadrao.h"
 #include "common/DataModulo.h"
 #include "common/Dialogos.h"
+#include "common/ErroPadrao.h"
 #include "common/LogEventos.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"

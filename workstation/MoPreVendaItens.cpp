@@ -1,6 +1,6 @@
 // Item grid: quantities, prices, limits and totals.
-#include "common/DataModulo.h"
 #include "common/AoSair.h"
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"

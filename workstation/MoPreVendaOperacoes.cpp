@@ -1,7 +1,7 @@
 // Operations, function keys and the routines that put the window back into a known state.
-#include "common/ErroPadrao.h"
 #include "common/DataModulo.h"
 #include "common/Dialogos.h"
+#include "common/ErroPadrao.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"
 #include "common/uFuncoesPadrao.h"

@@ -1,6 +1,6 @@
 #include "tools/store/Loja.h"
-#include "tools/store/LojaMovimentos.h"
 #include "tools/store/LojaCadastro.h"
+#include "tools/store/LojaMovimentos.h"
 
 #include "common/Cifras.h"
 #include "data/Connection.h"
