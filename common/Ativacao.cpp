@@ -53,17 +53,29 @@ void RastreadorDeAtivacao::janelaAtivada(QWidget *janela)
         return; // a window already closed may still get the activation queued before it closed
     if (janela == m_ultima)
         return; // back from another program
+    // While a modal window is open the windows under it cannot be worked in: the window manager
+    // may still focus one for a moment when a box over the modal window closes, before the modal
+    // window takes the focus back.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != janela)
+        return;
     const bool voltaDeModal = m_ultimaModal && m_abridorDaUltima == janela;
+    // A modal window may show a box before the window manager has focused the window itself:
+    // its first focus then comes after that box and is still its first.
+    const bool primeiraVez = janela->isModal() && !m_abridores.contains(janela);
 
     if (janela->isModal()) {
         // The window it came up over: the one that was focused (a box's parent is only where it
         // is placed), or its parent's window when the program had no focused window. A modal
         // window focused again after a box of its own keeps its opener.
-        if (!m_abridores.contains(janela)) {
+        if (primeiraVez) {
             QWidget *pai = janela->parentWidget() ? janela->parentWidget()->window() : nullptr;
+            QPointer<QWidget> abridor = m_ultima;
+            if (pai && pai != janela && pai->isModal() && pai->isVisible())
+                abridor = pai; // nothing but the modal window under it could have been in use
+            else if (abridor && m_abridores.value(abridor) == janela)
+                abridor = pai; // the last one was its own box
             // A box that follows another one before its window was focused again belongs to the
             // same window as the first.
-            QPointer<QWidget> abridor = m_ultima;
             if (!abridor)
                 abridor = m_ultimaModal ? m_abridorDaUltima : QPointer<QWidget>(pai);
             m_abridores.insert(janela, abridor);
@@ -78,7 +90,7 @@ void RastreadorDeAtivacao::janelaAtivada(QWidget *janela)
     }
     m_ultima = janela;
 
-    if (voltaDeModal)
+    if (voltaDeModal && !primeiraVez)
         return;
     const auto acao = m_acoes.value(janela);
     if (acao)

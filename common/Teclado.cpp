@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -92,6 +93,21 @@ void FiltroTeclado::instala()
 
 bool FiltroTeclado::eventFilter(QObject *obj, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        // A date field is left by Tab like any other field; Qt would walk its day, month and year
+        // instead (the arrows still move between them), and an Enter-as-Tab would never leave it.
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            auto *data = qobject_cast<QDateTimeEdit *>(obj);
+            if (data && data == QApplication::focusWidget() && data->parentWidget()) {
+                // The parent moves the focus along the window's tab order, from this field.
+                QKeyEvent tab(QEvent::KeyPress, k->key(), k->modifiers());
+                QApplication::sendEvent(data->parentWidget(), &tab);
+                return true;
+            }
+        }
+    }
     if (event->type() != QEvent::KeyPress || !g_enterComoTab || g_suspensoes > 0)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);

@@ -6,6 +6,7 @@
 #include "common/uFuncoesPadrao.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -81,6 +82,41 @@ private Q_SLOTS:
     }
 
     // Typing into a field the focus was moved to replaces its text; a click places the caret.
+    // A date field is left by Tab, Shift+Tab and (Enter acting as Tab) Enter, not walked through
+    // its day, month and year.
+    void campoDeData_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("processa");
+        QTest::addColumn<int>("focoEsperado");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << false << 2;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << false << 0;
+        QTest::newRow("Enter as Tab") << int(Qt::Key_Return) << true << 2;
+    }
+    void campoDeData()
+    {
+        QFETCH(int, tecla);
+        QFETCH(bool, processa);
+        QFETCH(int, focoEsperado);
+
+        QWidget tela;
+        auto *layout = new QVBoxLayout(&tela);
+        auto *antes = new QLineEdit(&tela);
+        auto *data = new QDateEdit(QDate(2026, 12, 13), &tela);
+        auto *depois = new QLineEdit(&tela);
+        for (QWidget *w : {static_cast<QWidget *>(antes), static_cast<QWidget *>(data),
+                           static_cast<QWidget *>(depois)})
+            layout->addWidget(w);
+        QWidget *campos[] = {antes, data, depois};
+        processa ? ProcessaMsg() : NaoProcessaMsg();
+        QVERIFY(focoEm(tela, data));
+        QTest::keyClick(data, Qt::Key(tecla),
+                        tecla == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QTRY_VERIFY(campos[focoEsperado]->hasFocus());
+        QCOMPARE(data->date(), QDate(2026, 12, 13));
+        NaoProcessaMsg();
+    }
+
     void textoSubstituidoAoEntrar_data()
     {
         QTest::addColumn<QString>("como");

@@ -52,11 +52,10 @@ private Q_SLOTS:
         p.tecla(QStringLiteral("alt+n"));
         ESPERA(p, p.foco(kCadastro, QStringLiteral("EdtNome")));
         p.digita(QStringLiteral("CLIENTE TECLADO"));
-        // In the date Tab walks its day and month before it leaves from the year.
+        // One Tab leaves the date, as it leaves any field.
         ESPERA(p, ateCampo(p, QStringLiteral("DtCadastro"), 10));
         p.tecla(QStringLiteral("Tab"));
-        p.tecla(QStringLiteral("Tab"));
-        ESPERA(p, ateCampo(p, QStringLiteral("EdtLimite"), 2));
+        ESPERA(p, p.foco(kCadastro, QStringLiteral("EdtLimite")));
         ESPERA(p, ateCampo(p, QStringLiteral("CbxEstado"), 20));
         p.digita(QStringLiteral("SE"));
         p.tecla(QStringLiteral("Tab"));
