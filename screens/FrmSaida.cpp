@@ -26,7 +26,7 @@ const QString TFrmRelSaida::kTodos = QStringLiteral("  <<Todos>>");
 
 namespace {
 
-const QString kEspecificacao = QStringLiteral("Localizar especificação contendo: ");
+const QString kRotuloDetalhe = QStringLiteral("Localizar especificação contendo: ");
 
 const char *const kSqlClientes =
     "SELECT P.nmPessoa,P.cdPessoa,E.nmLogradouro,T.dsNaturalidade as Apelido,C.dsPreVenda      "
@@ -326,9 +326,8 @@ void TFrmRelSaida::PesquisaProdutos()
     if (modo >= 0 && modo <= 5)
         r->setParam(QLatin1String(parametros[modo]), texto);
     if (modo == 5) {
-        const QString especificacao = LblEspecificacao->text().mid(kEspecificacao.size());
-        r->setParam(QStringLiteral("@DSREFERENCIA"),
-                    especificacao.isEmpty() ? nulo : QVariant(especificacao));
+        const QString detalhe = LblEspecificacao->text().mid(kRotuloDetalhe.size());
+        r->setParam(QStringLiteral("@DSREFERENCIA"), detalhe.isEmpty() ? nulo : QVariant(detalhe));
     }
     static const char *const opcoes[] = {"0", "1", "2", "3", "4", "1"};
     r->setParam(QStringLiteral("@OPCAO"), QLatin1String(opcoes[modo >= 0 && modo <= 5 ? modo : 1]));
@@ -358,11 +357,11 @@ void TFrmRelSaida::RadioGroup1Click()
                                 QString());
         }
         resposta = resposta.left(20);
-        if (LblEspecificacao->text() != kEspecificacao) {
-            LblEspecificacao->setText(kEspecificacao + resposta);
+        if (LblEspecificacao->text() != kRotuloDetalhe) {
+            LblEspecificacao->setText(kRotuloDetalhe + resposta);
             LblEspecificacao->setVisible(true);
         } else {
-            LblEspecificacao->setText(kEspecificacao);
+            LblEspecificacao->setText(kRotuloDetalhe);
             LblEspecificacao->setVisible(false);
         }
     } else {

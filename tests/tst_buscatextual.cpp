@@ -20,7 +20,7 @@ struct Produto
 {
     int codigo;
     const char *nome;
-    const char *especificacao = nullptr;
+    const char *detalhe = nullptr; // the product's detail text
     const char *barras = nullptr;
     const char *ativo = "S";
     const char *tipo = "00";
@@ -73,7 +73,7 @@ void insere(data::Connection &c, const Produto &p)
         ":tipo)"));
     q.setInteger(QStringLiteral("cd"), p.codigo);
     q.setValue(QStringLiteral("nm"), texto(p.nome));
-    q.setValue(QStringLiteral("esp"), texto(p.especificacao));
+    q.setValue(QStringLiteral("esp"), texto(p.detalhe));
     q.setValue(QStringLiteral("barras"), texto(p.barras));
     q.setValue(QStringLiteral("ativo"), texto(p.ativo));
     q.setValue(QStringLiteral("tipo"), texto(p.tipo));
@@ -313,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(busca(c, QStringLiteral("NMPRODUTO2"), texto, true), esperado);
     }
 
-    void indiceAcompanhaEspecificacaoECodigoDeBarras()
+    void indiceAcompanhaDetalheECodigoDeBarras()
     {
         data::Connection c;
         abre(c, m_loja);

@@ -168,9 +168,9 @@ private Q_SLOTS:
         j->close();
     }
 
-    // "Descrição Contendo" asks for a specification; asked twice with no answer the label
-    // hides again.
-    void specificationLabelToggles()
+    // "Descrição Contendo" asks for a detail text to look for too; asked twice with no answer
+    // the label hides again.
+    void detailTextLabelToggles()
     {
         auto *j = abreRelatorioSaidas(p->w.get());
         (*p->dlg)->digita(QString());

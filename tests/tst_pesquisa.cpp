@@ -403,7 +403,7 @@ private Q_SLOTS:
         QCOMPARE(Sessao().vMotivoLiberacao.texto(), QStringLiteral("0"));
     }
 
-    void descricaoContendoPedeAEspecificacao()
+    void descricaoContendoPedeODetalhe()
     {
         abreJanela();
         m_w->RgOpcoes->setItemIndex(2);

@@ -23,7 +23,7 @@ namespace trevalia {
 
 namespace {
 
-const QString kEspecificacao = QStringLiteral("Localizar especifica\u00e7\u00e3o contendo: ");
+const QString kRotuloDetalhe = QStringLiteral("Localizar especifica\u00e7\u00e3o contendo: ");
 const QColor kAzulCeu(166, 202, 240);
 const QColor kVerdeDinheiro(192, 220, 192);
 const QColor kPrata(192, 192, 192);
@@ -372,7 +372,7 @@ void TFrmPrincipalPreVenda::conectaPesquisa()
     EdtConsulta->setMaxLength(35);
     EdtConsulta->setToolTip(QStringLiteral(
         "Digite aqui o texto para filtro ou tecle CTRL + E para consulta do produto"));
-    LblEspecificacao->setText(kEspecificacao);
+    LblEspecificacao->setText(kRotuloDetalhe);
     LblEspecificacao->setVisible(false);
     LblListados->setText(QStringLiteral("Listados--> 0"));
     BtnMdPrimeiro->setText(QStringLiteral("&Primeiro"));
@@ -536,7 +536,7 @@ void TFrmPrincipalPreVenda::PesquisaProdutos()
             r->setParam(QLatin1String(p), nulo);
         if (modo >= 0 && modo < 7)
             r->setParam(QLatin1String(parametros[parametroDoModo[modo]]), EdtConsulta->text());
-        if (modo == 5 && LblEspecificacao->text() != kEspecificacao)
+        if (modo == 5 && LblEspecificacao->text() != kRotuloDetalhe)
             r->setParam(QStringLiteral("@DSREFERENCIA"), LblEspecificacao->text().mid(34));
         r->setParam(QStringLiteral("@ATACADOVAREJO"), s.vAtacadoVarejo.texto());
         r->setParam(QStringLiteral("@STATUS"), textoOuNulo(vFiltroStatus));
@@ -619,7 +619,7 @@ void TFrmPrincipalPreVenda::RadioGroup1Click()
         }
         resposta = resposta.left(20);
         // An empty answer means no filter on the product detail text (dsEspecificacao).
-        LblEspecificacao->setText(kEspecificacao + resposta);
+        LblEspecificacao->setText(kRotuloDetalhe + resposta);
         LblEspecificacao->setVisible(!resposta.isEmpty());
     } else {
         LblEspecificacao->setVisible(false);
