@@ -420,7 +420,16 @@ void TFrmCdCliente::criaPaginaDeVencimentos()
     g->addWidget(EdtnrCartao, 4, 1);
     g->addWidget(BtnCriar, 4, 2);
     g->addWidget(LblCadastro, 5, 0, 1, 3);
-    g->setRowStretch(6, 1);
+    int linha = 6;
+    for (const QString &nota :
+         {QStringLiteral("OBS.:"),
+          QStringLiteral("Para a opção \"DATA BASE\"será assumido um período de "
+                         "carência de 5 dias."),
+          QStringLiteral("Para a opção \"DOIS VENCIMENTOS\" todas as compras realizadas "
+                         "entre os períodos, o vencimento sempre será no mês "
+                         "subsequente.")})
+        g->addWidget(new QLabel(nota, p), linha++, 0, 1, 4);
+    g->setRowStretch(linha, 1);
     g->setColumnStretch(3, 1);
 }
 
