@@ -700,13 +700,15 @@ public:
     {
         struct Like
         {
-            int coluna, like, padrao; // words
+            Operando operando;
+            int like, padrao; // words
         };
         std::vector<Like> likes;
         bool numerar = false;
         for (int i = 0; i < int(m_p.size()); ++i) {
-            int coluna, padrao;
-            if (!likeReescrevivel(i, coluna, padrao))
+            Operando operando;
+            int padrao;
+            if (!likeReescrevivel(i, operando, padrao))
                 continue;
             const Palavra &p = m_p[size_t(padrao)];
             if (p.tipo == Palavra::Texto) {
@@ -725,7 +727,7 @@ public:
             } else {
                 numerar = true;
             }
-            likes.push_back({coluna, i, padrao});
+            likes.push_back({operando, i, padrao});
         }
         if (likes.empty())
             return m_sql;
@@ -749,11 +751,12 @@ public:
         size_t proximo = 0;
         for (size_t i = 0; i < m_p.size(); ++i) {
             const Palavra &p = m_p[i];
-            if (proximo < likes.size() && int(i) == likes[proximo].coluna) {
+            if (proximo < likes.size() && int(i) == likes[proximo].operando.inicio) {
                 const Like &l = likes[proximo++];
                 r += QStringView(m_sql).mid(pos, p.inicio - pos);
-                r += SqlDialect::likeCondition(trecho(l.coluna, l.like - 1),
-                                               escrita[size_t(l.padrao)]);
+                r += SqlDialect::likeCondition(trecho(l.operando.coluna, l.operando.colunaFim),
+                                               escrita[size_t(l.padrao)],
+                                               trecho(l.operando.inicio, l.like - 1));
                 pos = m_p[size_t(l.padrao)].fim;
                 i = size_t(l.padrao);
             } else if (p.tipo == Palavra::Parametro) {
@@ -783,23 +786,77 @@ private:
         return false;
     }
 
-    // "[a.]column LIKE pattern" at word i, where nothing around takes the column or the pattern
-    // as its own operand (LIKE binds looser than "||" and "+", and as loose as "=").
-    bool likeReescrevivel(int i, int &coluna, int &padrao) const
+    bool nome(int k) const
+    {
+        return k >= 0 && k < int(m_p.size()) &&
+               (m_p[size_t(k)].tipo == Palavra::Nome ||
+                m_p[size_t(k)].tipo == Palavra::NomeEntreAspas);
+    }
+
+    // The start of "[a.]column" ending at word fim, or -1.
+    int colunaAte(int fim) const
+    {
+        if (!nome(fim))
+            return -1;
+        return ehPalavra(fim - 1, {"."}) && nome(fim - 2) ? fim - 2 : fim;
+    }
+
+    // The start of "substr(CAST([a.]column AS TEXT),1,N)" ending at word fim, or -1: a column
+    // converted to a text of N letters (CONVERT(varchar(N), column)). Its first N letters begin
+    // like the column itself, so the column's range narrows the rows as well.
+    int truncadaAte(int fim, int &coluna, int &colunaFim) const
+    {
+        int k = fim;
+        const auto volta = [&](std::initializer_list<const char *> quais) {
+            return ehPalavra(k, quais) ? (--k, true) : false;
+        };
+        if (!volta({")"}) || m_p[size_t(std::max(k, 0))].tipo != Palavra::Sinal ||
+            !texto(m_p[size_t(k)]).at(0).isDigit())
+            return -1;
+        --k;
+        if (!volta({","}) || !volta({"1"}) || !volta({","}) || !volta({")"}) || !volta({"TEXT"}) ||
+            !volta({"AS"}))
+            return -1;
+        colunaFim = k;
+        coluna = colunaAte(k);
+        if (coluna < 0)
+            return -1;
+        k = coluna - 1;
+        if (!volta({"("}) || !volta({"CAST"}) || !volta({"("}) || !ehPalavra(k, {"substr"}))
+            return -1;
+        return k;
+    }
+
+    struct Operando
+    {
+        int inicio = -1, coluna = -1, colunaFim = -1; // words
+    };
+
+    // "operand LIKE pattern" at word i, the operand a column ("[a.]column") or a column cut to
+    // a width (see truncadaAte, also in one pair of parentheses), where nothing around takes
+    // the operand or the pattern as its own (LIKE binds looser than "||" and "+", and as loose
+    // as "=").
+    bool likeReescrevivel(int i, Operando &operando, int &padrao) const
     {
         if (!ehPalavra(i, {"LIKE"}) || ehPalavra(i - 1, {"NOT"}))
             return false;
-        const auto nome = [this](int k) {
-            return k >= 0 && (m_p[size_t(k)].tipo == Palavra::Nome ||
-                              m_p[size_t(k)].tipo == Palavra::NomeEntreAspas);
-        };
-        if (!nome(i - 1))
+        operando = {};
+        if (nome(i - 1)) {
+            operando.colunaFim = i - 1;
+            operando.coluna = operando.inicio = colunaAte(i - 1);
+        } else if (ehPalavra(i - 1, {")"})) {
+            operando.inicio = truncadaAte(i - 1, operando.coluna, operando.colunaFim);
+            if (operando.inicio < 0) {
+                operando.inicio = truncadaAte(i - 2, operando.coluna, operando.colunaFim) - 1;
+                if (operando.inicio < 0 || !ehPalavra(operando.inicio, {"("}))
+                    return false;
+            }
+        }
+        if (operando.inicio < 0)
             return false;
-        coluna = i - 1;
-        if (ehPalavra(i - 2, {"."}) && nome(i - 3))
-            coluna = i - 3;
-        if (coluna > 0 && !ehPalavra(coluna - 1, {"(", ",", "WHERE", "AND", "OR", "ON", "NOT",
-                                                  "WHEN", "THEN", "ELSE", "HAVING", "SELECT"}))
+        if (operando.inicio > 0 &&
+            !ehPalavra(operando.inicio - 1, {"(", ",", "WHERE", "AND", "OR", "ON", "NOT", "WHEN",
+                                             "THEN", "ELSE", "HAVING", "SELECT"}))
             return false;
         padrao = i + 1;
         if (padrao >= int(m_p.size()) || (m_p[size_t(padrao)].tipo != Palavra::Texto &&
@@ -810,8 +867,8 @@ private:
                        {")", ",", ";", "AND", "OR", "ORDER", "GROUP", "HAVING", "LIMIT", "UNION",
                         "EXCEPT", "INTERSECT", "THEN", "WHEN", "ELSE", "END", "WINDOW"}))
             return false;
-        QString n = texto(m_p[size_t(i - 1)]);
-        if (m_p[size_t(i - 1)].tipo == Palavra::NomeEntreAspas)
+        QString n = texto(m_p[size_t(operando.colunaFim)]);
+        if (m_p[size_t(operando.colunaFim)].tipo == Palavra::NomeEntreAspas)
             n = n.mid(1, n.size() - 2);
         return m_colunas.contains(n.toLower());
     }
@@ -846,13 +903,14 @@ char32_t SqlDialect::nextLikeLetter(const unsigned char *&text, const unsigned c
     return proximaMinuscula(text, end);
 }
 
-QString SqlDialect::likeCondition(const QString &column, const QString &pattern)
+QString SqlDialect::likeCondition(const QString &column, const QString &pattern,
+                                  const QString &operand)
 {
     // The range is written with the collation even where the column has it, so it stays right
     // on a column that still compares otherwise (it then reads no index).
     return QStringLiteral("(%1 COLLATE %3 >= prefixo_de(%2) AND %1 COLLATE %3 < prefixo_ate(%2) "
-                          "AND %1 LIKE %2)")
-        .arg(column, pattern, QLatin1String(kCollation));
+                          "AND %4 LIKE %2)")
+        .arg(column, pattern, QLatin1String(kCollation), operand.isEmpty() ? column : operand);
 }
 
 QSet<QString> SqlDialect::textColumns(sqlite3 *db)

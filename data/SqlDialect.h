@@ -50,8 +50,10 @@ public:
     // of the column: a range of the collation holding every text that begins with that text
     // (and, since plain letters sort first, the few that begin with it in other accents), then
     // the pattern itself. SQLite's own LIKE-to-range rewriting went with its ASCII-only LIKE.
-    // The pattern is an expression without side effects, written three times.
-    static QString likeCondition(const QString &column, const QString &pattern);
+    // The pattern is an expression without side effects, written three times. The LIKE itself
+    // tests operand when given (an expression whose matches all begin like the column's).
+    static QString likeCondition(const QString &column, const QString &pattern,
+                                 const QString &operand = {});
 
     // Names of the columns (lower case) that are text with the collation CI_AS in every table
     // of the store that has a column of that name.

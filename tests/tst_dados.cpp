@@ -667,6 +667,22 @@ private Q_SLOTS:
         QTest::newRow("escape") << "Select id From Nome Where nome Like :T Escape '!' Order By id"
                                 << "100!%%"
                                 << "12";
+        // A column converted to a shorter text: the rows are narrowed by the column's range,
+        // and the LIKE still tests only the letters the conversion keeps.
+        const QString cortada = QStringLiteral(
+            "Select id From Nome Where (convert(varchar(5),nome)) Like :T Order By id");
+        QTest::newRow("converted, prefix") << cortada << "lâmp%"
+                                           << "1,2";
+        QTest::newRow("converted, prefix longer than the conversion") << cortada << "LÂMPADA%"
+                                                                      << "";
+        QTest::newRow("converted, end cut off") << cortada << "%LED"
+                                                << "";
+        QTest::newRow("converted, contains") << cortada << "%ÇÃ%"
+                                             << "4,5";
+        QTest::newRow("converted, without parentheses")
+            << "Select id From Nome Where convert(varchar(14),nome) Like :T Order By id"
+            << "chuveiro el%"
+            << "10,11";
         QTest::newRow("a number column") << "Select id From Nome Where id Like :T Order By id"
                                          << "1%"
                                          << "1,10,11,12";

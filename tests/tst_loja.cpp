@@ -423,6 +423,8 @@ private Q_SLOTS:
                                          << "dsLancamento";
         QTest::newRow("customer name, accented") << "Pessoa"
                                                  << "nmPessoa";
+        QTest::newRow("company document, converted") << "P_Juridica"
+                                                     << "(convert(varchar(14),CGC))";
     }
     void prefixSearchUsesIndex()
     {
