@@ -1,9 +1,11 @@
 // The register's list page: the searches, filters, ordering, pages and navigation.
 #include "customers/CdCliente.h"
 
+#include "common/DataModulo.h"
 #include "common/Dialogos.h"
 #include "common/ErroPadrao.h"
 #include "common/RadioGroup.h"
+#include "data/Query.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,8 +76,20 @@ void TFrmCdCliente::MontaConsulta()
     // A long list shows its first screen at once; the count and the cursor on the customer of
     // the data page follow when its last key is read (listaCompleta).
     const FiltroClientes f = filtroAtual();
-    ADOQryConsulta->abre(montaConsultaClientes(f, true),
-                         primeiraTelaClientes(f, kLinhasPrimeiraTela), kLinhasPrimeiraTela);
+    QList<ComandoSql> telas;
+    const ComandoSql grupo = grupoDaPesquisaClientes(f);
+    if (!grupo.sql.isEmpty()) {
+        data::Query q(DModulo()->Conexao);
+        q.setSql(grupo.sql);
+        for (const auto &[nome, valor] : grupo.parametros)
+            q.setValue(nome, valor);
+        q.open();
+        if (!q.eof() && q.asInteger(QStringLiteral("Enderecos")) >= kGrupoGrande)
+            telas << primeiraTelaPeloNome(f, kLinhasPrimeiraTela,
+                                          q.value(QStringLiteral("Estado")));
+    }
+    telas << primeiraTelaClientes(f, kLinhasPrimeiraTela);
+    ADOQryConsulta->abre(montaConsultaClientes(f, true), telas, kLinhasPrimeiraTela);
 }
 
 void TFrmCdCliente::listaCompleta()

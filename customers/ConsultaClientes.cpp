@@ -266,9 +266,20 @@ struct Montagem
     ComandoSql parametros;
 };
 
-Montagem monta(const FiltroClientes &f, bool soChaves)
+Montagem monta(const FiltroClientes &f, bool soChaves, bool peloNome = false,
+               const QVariant &estado = {})
 {
-    const Condicoes cond = condicoesDoCampo(f);
+    Condicoes cond = condicoesDoCampo(f);
+    if (peloNome && f.campo == ccEstado) {
+        // The state was found by the typed text, and a state equal to it is one the text finds
+        // (the comparison and LIKE fold case alike); without the LIKE the name index leads.
+        cond.juridica = cond.fisica =
+            QStringLiteral("and E.cdPessoa = P.cdPessoa and E.dsUf = :ESTADO");
+    } else if (peloNome && f.campo == ccCidade) {
+        // The same test as an expression: the embedded store then reads no city index for it
+        // and follows the ordering's name index.
+        cond.juridica = cond.fisica = QStringLiteral("and (E.dscidade) like :TEXTO");
+    }
     Montagem m;
     if (!cond.ordem.isEmpty())
         for (const QString &t : cond.ordem.split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -334,6 +345,8 @@ Montagem monta(const FiltroClientes &f, bool soChaves)
         p << qMakePair(QStringLiteral("DTINICIO"), QVariant(f.dtInicio));
         p << qMakePair(QStringLiteral("DTFIM"), QVariant(f.dtFim));
     }
+    if (sql.contains(QLatin1String(":ESTADO")))
+        p << qMakePair(QStringLiteral("ESTADO"), estado);
     if (f.porTipo) {
         bool ok = false;
         const qint64 codigo = f.cdTipo.trimmed().toLongLong(&ok);
@@ -355,9 +368,10 @@ ComandoSql montaConsultaClientes(const FiltroClientes &f, bool soChaves)
     return cmd;
 }
 
-ComandoSql primeiraTelaClientes(const FiltroClientes &f, int linhas)
+namespace {
+
+ComandoSql primeiraTela(const Montagem &m, int linhas)
 {
-    Montagem m = monta(f, true);
     QStringList l;
     l << QStringLiteral("Select TOP %1 * From (").arg(linhas) << m.linhas
       << QStringLiteral(") as Lista");
@@ -366,6 +380,41 @@ ComandoSql primeiraTelaClientes(const FiltroClientes &f, int linhas)
     ComandoSql cmd = m.parametros;
     cmd.sql = l.join(QLatin1Char('\n'));
     return cmd;
+}
+
+} // namespace
+
+ComandoSql primeiraTelaClientes(const FiltroClientes &f, int linhas)
+{
+    return primeiraTela(monta(f, true), linhas);
+}
+
+ComandoSql grupoDaPesquisaClientes(const FiltroClientes &f)
+{
+    ComandoSql cmd;
+    if (f.clickou)
+        return cmd;
+    if (f.campo == ccEstado)
+        cmd.sql = QStringLiteral(
+            "Select E.dsUf as Estado, count(*) as Enderecos From Endereco as E WITH (NOLOCK)\n"
+            "Where E.dsUf = (Select min(E2.dsUf) From Endereco as E2 WITH (NOLOCK) "
+            "Where E2.dsUf like :TEXTO)\n"
+            "Group By E.dsUf");
+    else if (f.campo == ccCidade)
+        cmd.sql = QStringLiteral("Select NULL as Estado, count(*) as Enderecos From Endereco as "
+                                 "E WITH (NOLOCK)\nWhere E.dscidade like :TEXTO");
+    else
+        return cmd;
+    cmd.parametros << qMakePair(QStringLiteral("TEXTO"), QVariant(f.texto + QLatin1Char('%')));
+    return cmd;
+}
+
+ComandoSql primeiraTelaPeloNome(const FiltroClientes &f, int linhas, const QVariant &estado)
+{
+    Montagem m = monta(f, true, true, estado);
+    if (f.campo == ccEstado && !m.apelidos.isEmpty())
+        m.apelidos.removeFirst(); // one state: its customers by name
+    return primeiraTela(m, linhas);
 }
 
 ComandoSql linhasClientesPorChave(const QList<int> &codigos, bool fonquadra)

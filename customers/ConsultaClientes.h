@@ -68,6 +68,17 @@ ComandoSql montaConsultaClientes(const FiltroClientes &filtro, bool soChaves);
 // the whole list is still being read.
 ComandoSql primeiraTelaClientes(const FiltroClientes &filtro, int linhas);
 
+// Searches by an address field listed by name (Cidade; Sigla Estado, by state and then name)
+// where the text selects most of the store's addresses: sorting all of them to show the first
+// screen costs more than reading the name index and keeping the rows that match.
+// grupoDaPesquisaClientes counts the addresses that first screen comes from (columns Estado,
+// the first state the text selects, NULL for Cidade, and Enderecos); empty for other searches.
+// From kGrupoGrande addresses up, primeiraTelaPeloNome (given that Estado) is tried first; it
+// gives the same first keys, in the same order, when it fills the screen.
+ComandoSql grupoDaPesquisaClientes(const FiltroClientes &filtro);
+ComandoSql primeiraTelaPeloNome(const FiltroClientes &filtro, int linhas, const QVariant &estado);
+inline constexpr int kGrupoGrande = 20000;
+
 // The full list rows of the given customers, both halves, in no particular order. The codes
 // are bound as kLoteChaves parameters (missing ones as -1), so the server keeps one plan.
 inline constexpr int kLoteChaves = 64;

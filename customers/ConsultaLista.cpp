@@ -70,12 +70,23 @@ std::vector<ConsultaLista::Chave> ConsultaLista::leChaves(data::Connection &c,
 
 void ConsultaLista::abre(const ComandoSql &chaves, const ComandoSql &primeiraTela, int linhasDaTela)
 {
+    abre(chaves, primeiraTela.sql.isEmpty() ? QList<ComandoSql>{} : QList<ComandoSql>{primeiraTela},
+         linhasDaTela);
+}
+
+void ConsultaLista::abre(const ComandoSql &chaves, const QList<ComandoSql> &primeirasTelas,
+                         int linhasDaTela)
+{
     fecha();
     std::vector<Chave> lidas;
     bool parcial = false;
-    if (!primeiraTela.sql.isEmpty() && linhasDaTela > 0) {
-        lidas = leChaves(m_conexao, primeiraTela);
-        parcial = int(lidas.size()) >= linhasDaTela;
+    if (!primeirasTelas.isEmpty() && linhasDaTela > 0) {
+        for (const ComandoSql &tela : primeirasTelas) {
+            lidas = leChaves(m_conexao, tela);
+            parcial = int(lidas.size()) >= linhasDaTela;
+            if (parcial)
+                break;
+        }
     } else {
         lidas = leChaves(m_conexao, chaves);
     }

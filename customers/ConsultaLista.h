@@ -41,6 +41,10 @@ public:
     // has drawn it; completa() tells when the whole list, and so its count, is there. A short
     // list is complete on return.
     void abre(const ComandoSql &chaves, const ComandoSql &primeiraTela = {}, int linhasDaTela = 0);
+    // The same with several ways to the first screen, tried in order: a way that does not fill
+    // the screen tells nothing about the list and the next is tried; the last is the plain
+    // first screen, which may find the list short.
+    void abre(const ComandoSql &chaves, const QList<ComandoSql> &primeirasTelas, int linhasDaTela);
     bool completa() const { return m_pendente.sql.isEmpty(); }
     // Reads now what a long list still lacks (a move to its end, a search for a code).
     void terminaLeitura();

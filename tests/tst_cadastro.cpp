@@ -54,6 +54,8 @@ const QStringList kPreparo = {
     "insert into P_Fisica (cdPessoa,dsCpf,dsNaturalidade) values (132,'11111111111','XT')",
     "insert into Endereco (cdPessoa,cdEndereco,nmLogradouro,dsBairro,dsCidade,dsUf) values "
     "(132,1,'AV. X','CENTRO','ARACAJU','SE')",
+    // A state typed in another case is the same state.
+    "update Endereco set dsUf = 'se' where cdPessoa = 104",
 };
 
 QList<int> codigos(data::Connection &c, const ComandoSql &cmd)
@@ -303,6 +305,64 @@ private Q_SLOTS:
         lista.abre(todas);
         QTest::qWait(20);
         QCOMPARE(completas, 3);
+    }
+
+    // A search that selects most addresses may take its first screen from the name index: the
+    // same first keys in the same order when that screen fills, and otherwise the plain first
+    // screen (the first state the text selects may have few customers, or only suppliers).
+    void telaPeloIndiceDeNomes_data()
+    {
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("linhas");
+        QTest::addColumn<bool>("preenche"); // the name index's screen fills
+
+        QTest::newRow("state of suppliers only first") << int(ccEstado) << "S" << 2 << false;
+        QTest::newRow("first state short of a screen") << int(ccEstado) << "%" << 2 << false;
+        QTest::newRow("state in two cases") << int(ccEstado) << "se" << 6 << true;
+        QTest::newRow("city prefix") << int(ccCidade) << "ARA" << 2 << true;
+        QTest::newRow("every city") << int(ccCidade) << "%" << 3 << true;
+    }
+    void telaPeloIndiceDeNomes()
+    {
+        QFETCH(int, campo);
+        QFETCH(QString, texto);
+        QFETCH(int, linhas);
+        QFETCH(bool, preenche);
+        FiltroClientes f;
+        f.campo = campo;
+        f.texto = texto;
+        const ComandoSql todas = montaConsultaClientes(f, true);
+        const QList<int> esperado = codigos(conexao, todas);
+        QVERIFY(esperado.size() > linhas);
+
+        const ComandoSql grupo = grupoDaPesquisaClientes(f);
+        QVERIFY(!grupo.sql.isEmpty());
+        data::Query q(conexao);
+        q.setSql(grupo.sql);
+        for (const auto &[nome, valor] : grupo.parametros)
+            q.setValue(nome, valor);
+        q.open();
+        QVERIFY(!q.eof());
+        QVERIFY(q.asInteger(QStringLiteral("Enderecos")) > 0);
+        const ComandoSql peloNome =
+            primeiraTelaPeloNome(f, linhas, q.value(QStringLiteral("Estado")));
+        const QList<int> tela = codigos(conexao, peloNome);
+        QCOMPARE(tela.size() >= linhas, preenche);
+        QCOMPARE(tela, esperado.mid(0, tela.size()));
+
+        ConsultaLista lista(conexao);
+        lista.abre(todas, {peloNome, primeiraTelaClientes(f, linhas)}, linhas);
+        QList<int> lidas;
+        for (int i = 0; i < lista.recordCount(); ++i)
+            lidas << lista.codigo(i);
+        QCOMPARE(lidas, esperado.mid(0, linhas));
+        QVERIFY(!lista.completa());
+        QTRY_VERIFY(lista.completa());
+        lidas.clear();
+        for (int i = 0; i < lista.recordCount(); ++i)
+            lidas << lista.codigo(i);
+        QCOMPARE(lidas, esperado);
     }
 
     // Nothing typed reaches the statement's text.
