@@ -65,14 +65,16 @@ void mostra(const QString &nome, const Medida &m, double limite = 0)
     out.flush();
 }
 
+// The program's own memory: the store's pages the system maps into it are the system's file
+// cache, shared and given back under pressure, and are not counted.
 double memoriaMb()
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmRSS:"))
-            return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (l.startsWith("RssAnon:"))
+            return l.mid(8).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
 }
 

@@ -171,6 +171,10 @@ void Connection::openDatabase(bool newStore)
         // A store file that is not a database only shows itself on the first read.
         execRaw(QStringLiteral("PRAGMA journal_mode=WAL"));
         execRaw(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // The long lists and the searches read much of a large store at random: pages mapped
+        // into memory are read in place instead of copied, one by one, into SQLite's small
+        // cache. Only the address space is reserved; the system keeps the pages.
+        execRaw(QStringLiteral("PRAGMA mmap_size=1073741824"));
         if (!newStore && !hasTables())
             throw DbError(QStringLiteral("O arquivo %1 não contém uma loja.")
                               .arg(cs.value(QStringLiteral("Data Source")).trimmed()));

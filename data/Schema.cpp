@@ -350,8 +350,10 @@ const std::vector<Index> &indexes()
 const std::vector<Index> &registerIndexes()
 {
     static const std::vector<Index> i = {
-        // Every customer in name order from the index alone, with the flags the filters read.
-        {"Pessoa", "nmPessoa, Ser, Existir, dsAtivo"},
+        // Every customer in name order from the index alone, with the flags the filters read;
+        // the code right after the name gives the people lists, ordered by name and code, the
+        // order they ask for without a sort.
+        {"Pessoa", "nmPessoa, cdPessoa, Ser, Existir, dsAtivo"},
         // Whether a person is physical or juridical, read from a narrow index.
         {"P_Fisica", "cdPessoa"},
         {"P_Juridica", "cdPessoa"},
@@ -680,22 +682,44 @@ void atualizaColacao(sqlite3 *db);
 // Creates the register's indexes a store made before them lacks. A store another workstation is
 // writing to just now gets them on a later opening: the program works without them, only
 // slower.
+// Register indexes an earlier version made, replaced by wider ones above.
+const char *const kIndicesAposentados[] = {"IX_Pessoa_nmPessoa_Ser_Existir_dsAtivo"};
+
 void ensureRegisterIndexes(sqlite3 *db)
 {
-    QStringList faltam;
+    const auto existe = [db](const QString &nome) {
+        return !roda(
+                    db,
+                    QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?"),
+                    {nome})
+                    .isEmpty();
+    };
+    QStringList faltam, novos, aposentados;
     for (const Index &i : registerIndexes())
-        if (roda(db,
-                 QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?"),
-                 {indexName(i)})
-                .isEmpty())
+        if (!existe(indexName(i))) {
             faltam << createIndex(i, false);
-    if (faltam.isEmpty())
+            novos << indexName(i);
+        }
+    for (const char *nome : kIndicesAposentados)
+        if (existe(QLatin1String(nome)))
+            aposentados << QLatin1String(nome);
+    if (faltam.isEmpty() && aposentados.isEmpty())
         return;
+    const bool estatisticas =
+        !roda(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'sqlite_stat1'"))
+             .isEmpty();
     try {
         roda(db, QStringLiteral("BEGIN IMMEDIATE"));
         for (const QString &sql : faltam)
             roda(db, QString(sql).replace(QStringLiteral("CREATE INDEX"),
                                           QStringLiteral("CREATE INDEX IF NOT EXISTS")));
+        for (const QString &nome : aposentados)
+            roda(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(nome));
+        // A store the planner has statistics for gets them for its new indexes too, or the
+        // planner would weigh them blindly against the others.
+        if (estatisticas)
+            for (const QString &nome : novos)
+                roda(db, QStringLiteral("ANALYZE %1").arg(nome));
         roda(db, QStringLiteral("COMMIT"));
     } catch (const FalhaSqlite &) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -581,6 +581,41 @@ private Q_SLOTS:
         QCOMPARE(conta(outra, QStringLiteral("Select count(*) as N From Pessoa")), 3);
     }
 
+    // A store with the name index of an earlier version gets the wider one (with statistics,
+    // as the rest of the store has them) and loses the old one, once.
+    void retiredIndexIsReplacedOnOpening()
+    {
+        const QString arquivo = m_dir.filePath(QStringLiteral("indice-antigo.db"));
+        QFile::remove(arquivo);
+        const QString novo = QStringLiteral("IX_Pessoa_nmPessoa_cdPessoa_Ser_Existir_dsAtivo");
+        const QString antigo = QStringLiteral("IX_Pessoa_nmPessoa_Ser_Existir_dsAtivo");
+        QStringList comandos;
+        for (const QString &sql : sqliteSchema())
+            if (!sql.contains(novo))
+                comandos << QString(sql).replace(QLatin1String("COLLATE CI_AS"),
+                                                 QLatin1String("COLLATE NOCASE"));
+        comandos << QStringLiteral("CREATE INDEX %1 ON Pessoa (nmPessoa, Ser, Existir, dsAtivo)")
+                        .arg(antigo)
+                 << QStringLiteral("INSERT INTO Pessoa (cdPessoa, nmPessoa, Ser, dsAtivo) VALUES "
+                                   "(1, 'ANA', 'C', 'S'), (2, 'BIA', 'C', 'S')")
+                 << QStringLiteral("ANALYZE");
+        executaNoArquivo(arquivo, comandos);
+        const QString indices =
+            QStringLiteral("Select name From sqlite_schema Where type = 'index' and tbl_name = "
+                           "'Pessoa' and name like 'IX_Pessoa_nmPessoa_%' Order By name");
+        for (int vez = 0; vez < 2; ++vez) {
+            Connection c;
+            c.setConnectionString(ConnectionString::sqliteFor(arquivo));
+            c.open();
+            QCOMPARE(lista(c, indices, QStringLiteral("name")), QStringList{novo});
+            QCOMPARE(conta(c,
+                           QStringLiteral("Select count(*) as N From sqlite_stat1 Where idx = "
+                                          ":I"),
+                           {{QStringLiteral("I"), novo}}),
+                     1);
+        }
+    }
+
     void generatedStoreIsReproducible()
     {
         const QString a = m_dir.filePath(QStringLiteral("a.db"));
