@@ -59,13 +59,21 @@ QString ms(double v)
 }
 
 // The statements the embedded search runs for these parameters, stepped directly on the store
-// with the same page size: what any program would have to pay.
-double cruaMs(sqlite3 *db, const SqlConsultaEmbutida &sql)
+// with the same page size: what any program would have to pay. grade: up to the first page;
+// contagem: the count of a search of more than a page, which comes after the grid.
+struct Crua
 {
+    double grade = 0, contagem = 0, cpuGrade = 0;
+};
+
+Crua cruaMs(sqlite3 *db, const SqlConsultaEmbutida &sql)
+{
+    Crua r;
     QElapsedTimer t;
     t.start();
+    const double cpu0 = cpuMs();
     if (sql.contagem.isEmpty())
-        return 0;
+        return r;
     const auto roda = [db](const QString &texto, const QVariantList &valores, int colunas) {
         sqlite3_stmt *st = nullptr;
         const QByteArray s = texto.toUtf8();
@@ -89,15 +97,39 @@ double cruaMs(sqlite3 *db, const SqlConsultaEmbutida &sql)
         sqlite3_finalize(st);
         return linhas;
     };
+    // Pages in order up to the first page; then, apart, the count of what was not read whole.
+    const auto paginas = [&] {
+        std::vector<const QVariantList *> porContar;
+        qint64 faltam = ResultadoConsulta::kPagina;
+        for (const QVariantList &v : sql.valores) {
+            if (faltam == 0) {
+                porContar.push_back(&v);
+                continue;
+            }
+            QVariantList p = v;
+            p << faltam << qint64(0);
+            const qint64 lidas = roda(sql.pagina, p, 22);
+            if (lidas == faltam)
+                porContar.push_back(&v);
+            faltam -= lidas;
+        }
+        r.grade = t.nsecsElapsed() / 1e6;
+        r.cpuGrade = cpuMs() - cpu0;
+        if (faltam > 0)
+            return r;
+        QElapsedTimer c;
+        c.start();
+        for (const QVariantList *v : porContar)
+            roda(sql.contagem, *v, 1);
+        r.contagem = c.nsecsElapsed() / 1e6;
+        return r;
+    };
     // A search narrowed by the text index: counted first, then by key or by page.
     bool porChaves = !sql.chaves.isEmpty();
     if (sql.limiteChaves >= 0) {
         porChaves = roda(sql.contagemBruta, sql.valores.first(), 1) <= sql.limiteChaves;
-        if (!porChaves && roda(sql.contagem, sql.valores.first(), 1) > 0) {
-            QVariantList p = sql.valores.first();
-            p << qint64(ResultadoConsulta::kPagina) << qint64(0);
-            roda(sql.pagina, p, 22);
-        }
+        if (!porChaves)
+            return paginas();
     }
     if (porChaves) {
         // One pass for the keys, then the shown rows by key.
@@ -120,10 +152,8 @@ double cruaMs(sqlite3 *db, const SqlConsultaEmbutida &sql)
                                     ? -1
                                     : sqlite3_column_int64(st, k + 1));
         sqlite3_finalize(st);
-        if (sql.limiteChaves < 0 && chaves.size() > 2000) // many: counted and paged
-            return t.nsecsElapsed() / 1e6 +
-                   cruaMs(db, SqlConsultaEmbutida{
-                                  sql.contagem, sql.pagina, sql.valores, {}, {}, {}, -1, {}});
+        if (sql.limiteChaves < 0 && chaves.size() > 16000) // many: paged, counted after
+            return paginas();
         sqlite3_stmt *cat = nullptr, *pro = nullptr;
         s = sql.linhaCatalogo.toUtf8();
         sqlite3_prepare_v2(db, s.constData(), int(s.size()), &cat, nullptr);
@@ -141,21 +171,11 @@ double cruaMs(sqlite3 *db, const SqlConsultaEmbutida &sql)
         }
         sqlite3_finalize(cat);
         sqlite3_finalize(pro);
-        return t.nsecsElapsed() / 1e6;
+        r.grade = t.nsecsElapsed() / 1e6;
+        r.cpuGrade = cpuMs() - cpu0;
+        return r;
     }
-    if (sql.limiteChaves >= 0)
-        return t.nsecsElapsed() / 1e6;
-    qint64 antes = 0, faltam = ResultadoConsulta::kPagina;
-    for (const QVariantList &v : sql.valores) {
-        const qint64 n = roda(sql.contagem, v, 1);
-        if (faltam > 0 && n > 0) {
-            QVariantList p = v;
-            p << faltam << qint64(0);
-            faltam -= roda(sql.pagina, p, 22);
-        }
-        antes += n;
-    }
-    return t.nsecsElapsed() / 1e6;
+    return paginas();
 }
 
 struct Modo
@@ -253,7 +273,7 @@ int main(int argc, char *argv[])
             {"descrição contendo", 5, "INOX 1/2"},
         };
         for (const Modo &m : modos) {
-            std::vector<double> programa, cruas, programaCpu, cruasCpu;
+            std::vector<double> programa, cruas, programaCpu, cruasCpu, contagens, contagensCruas;
             QStringList detalhe;
             const QString texto = QString::fromUtf8(m.texto);
             for (int rodada = 0; rodada < kRodadas; ++rodada) {
@@ -280,19 +300,33 @@ int main(int argc, char *argv[])
                     p.append({QStringLiteral("ATACADOVAREJO"), QStringLiteral("V")});
                     p.append({QStringLiteral("OPCAO"), QLatin1String(opcoes[m.modo])});
                     p.append({QLatin1String(nomes[m.modo]), w->EdtConsulta->text()});
+                    // The count of a long search, which the program does once the grid is
+                    // drawn (the same call the deferred label makes).
+                    QElapsedTimer tc;
+                    tc.start();
+                    const int total = w->consulta()->total();
+                    const double contagemPrograma = tc.nsecsElapsed() / 1e6;
                     const SqlConsultaEmbutida sql = sqlConsultaEmbutida(cru, p);
-                    const double c1 = cpuMs();
-                    const double crua = cruaMs(db, sql);
-                    cruasCpu.push_back(cpuMs() - c1);
+                    const Crua crua = cruaMs(db, sql);
+                    cruasCpu.push_back(crua.cpuGrade);
                     programa.push_back(prog);
-                    cruas.push_back(crua);
+                    cruas.push_back(crua.grade);
+                    if (crua.contagem > 0) {
+                        contagens.push_back(contagemPrograma);
+                        contagensCruas.push_back(crua.contagem);
+                    }
                     if (rodada == 0)
                         detalhe << QStringLiteral("'%1' %2 ms/%3 linhas")
-                                       .arg(w->EdtConsulta->text(), ms(prog),
-                                            w->LblListados->text().section(QLatin1Char(' '), -1));
+                                       .arg(w->EdtConsulta->text(), ms(prog))
+                                       .arg(total);
                 }
             }
             const double mp = mediana(programa), mc = mediana(cruas);
+            if (!contagens.empty())
+                detalhe.prepend(QStringLiteral("contagem depois da grade (%1 vezes): programa "
+                                               "mediana %2 ms, direto %3 ms;")
+                                    .arg(contagens.size())
+                                    .arg(ms(mediana(contagens)), ms(mediana(contagensCruas))));
             out << QString::fromUtf8(m.nome).leftJustified(20) << " tecla->grade mediana " << ms(mp)
                 << " ms; mesmas instruções direto no banco " << ms(mc) << " ms; CPU: programa "
                 << ms(mediana(programaCpu)) << " ms, direto " << ms(mediana(cruasCpu))

@@ -209,6 +209,43 @@ void Connection::finalizePrepared()
     for (void *st : std::as_const(m_prepared))
         sqlite3_finalize(static_cast<sqlite3_stmt *>(st));
     m_prepared.clear();
+    for (void *st : std::as_const(m_pool))
+        sqlite3_finalize(static_cast<sqlite3_stmt *>(st));
+    m_pool.clear();
+}
+
+void *Connection::takeSqlite(const QString &sql)
+{
+    if (void *st = m_pool.take(sql))
+        return st;
+    auto *db = static_cast<sqlite3 *>(sqliteHandle());
+    if (!db)
+        throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        throw DbError(msg);
+    }
+    if (!st)
+        throw DbError(QStringLiteral("Comando vazio."));
+    return st;
+}
+
+void Connection::giveBackSqlite(const QString &sql, void *statement)
+{
+    auto *st = static_cast<sqlite3_stmt *>(statement);
+    if (!st)
+        return;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    // A search makes a handful of texts per mode; the pool keeps the recent ones.
+    if (m_pool.contains(sql) || m_pool.size() >= 64 || !isOpen()) {
+        sqlite3_finalize(st);
+        return;
+    }
+    m_pool.insert(sql, st);
 }
 
 void *Connection::preparedSqlite(const QString &sql)

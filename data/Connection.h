@@ -80,6 +80,12 @@ public:
     // Embedded store: the prepared statement for a text, kept for the next time the same text
     // runs (the search statements repeat on every keystroke). Returns a sqlite3_stmt*.
     void *preparedSqlite(const QString &sql);
+    // Embedded store: a statement written for SQLite itself, prepared once and kept in a pool for
+    // the next time the same text runs. Taken, it is the taker's alone (the same text taken
+    // twice gets two statements); giveBackSqlite resets it and keeps it, or finalizes it when
+    // the pool has one already or is full.
+    void *takeSqlite(const QString &sql);
+    void giveBackSqlite(const QString &sql, void *statement);
 
 private:
     void openDatabase(bool newStore);
@@ -98,6 +104,7 @@ private:
     // database object, which another thread may not look up.
     void *m_sqliteForCancel = nullptr;
     QHash<QString, void *> m_prepared;
+    QHash<QString, void *> m_pool; // takeSqlite's statements not taken now
     void finalizePrepared();
     // Embedded store: the columns whose LIKE a statement may read through an index, and the
     // schema version they were read at.

@@ -119,15 +119,9 @@ void executa(sqlite3 *db, const QString &sql)
 
 bool haTabela(sqlite3 *db, const char *nome)
 {
-    sqlite3_stmt *st = nullptr;
-    bool ha = false;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1,
-                           &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, nome, -1, SQLITE_STATIC);
-        ha = sqlite3_step(st) == SQLITE_ROW;
-    }
-    sqlite3_finalize(st);
-    return ha;
+    // Asked of the schema SQLite already holds, without a statement: every search asks it.
+    return sqlite3_table_column_metadata(db, "main", nome, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr) == SQLITE_OK;
 }
 
 } // namespace

@@ -316,21 +316,46 @@ private Q_SLOTS:
         c.setConnectionString(data::ConnectionString::sqliteFor(m_gerada));
         c.open();
         data::StoredProc inteiro(c, QLatin1String(kProcedureConsulta));
-        ResultadoConsulta paginado(c);
-        for (const auto &p : parametros(params)) {
+        for (const auto &p : parametros(params))
             inteiro.setParam(p.first, p.second);
-            paginado.setParam(p.first, p.second);
-        }
         inteiro.open();
-        paginado.open();
         QVERIFY(inteiro.recordCount() > ResultadoConsulta::kPagina);
-        QCOMPARE(paginado.recordCount(), ResultadoConsulta::kPagina);
-        QCOMPARE(paginado.total(), inteiro.recordCount());
-        paginado.buscaMais(37); // an odd step crosses page and key-range borders
-        while (paginado.temMais())
-            paginado.buscaMais(ResultadoConsulta::kPagina);
-        QCOMPARE(codigos(paginado.data()), codigos(inteiro.data()));
-        QCOMPARE(paginado.recordCount(), paginado.total());
+        // The first page comes before the count; the count may be asked first or only after
+        // the grid scrolled.
+        for (const bool contaAntes : {true, false}) {
+            ResultadoConsulta paginado(c);
+            for (const auto &p : parametros(params))
+                paginado.setParam(p.first, p.second);
+            paginado.open();
+            QCOMPARE(paginado.recordCount(), ResultadoConsulta::kPagina);
+            QVERIFY(paginado.temMais());
+            if (contaAntes)
+                QCOMPARE(paginado.total(), inteiro.recordCount());
+            paginado.buscaMais(37); // an odd step crosses page and key-range borders
+            while (paginado.temMais())
+                paginado.buscaMais(ResultadoConsulta::kPagina);
+            QCOMPARE(codigos(paginado.data()), codigos(inteiro.data()));
+            QCOMPARE(paginado.total(), inteiro.recordCount());
+        }
+    }
+
+    // A search of more than a page shows its rows at once and its count right after.
+    void contagemChegaDepoisDaGrade()
+    {
+        teste::copiaLoja(m_gerada, m_loja);
+        abreJanela();
+        m_w->RgOpcoes->setItemIndex(2);
+        data::StoredProc inteiro(DModulo()->Conexao, QLatin1String(kProcedureConsulta));
+        for (const auto &p :
+             parametros(QStringLiteral("ATACADOVAREJO=V;DSATIVO=S;OPCAO=1;NMPRODUTO2=o")))
+            inteiro.setParam(p.first, p.second);
+        inteiro.open();
+        QVERIFY(inteiro.recordCount() > ResultadoConsulta::kPagina);
+        digita(5, QStringLiteral("o"));
+        QCOMPARE(m_w->DBGrid1->model()->rowCount(), ResultadoConsulta::kPagina);
+        QCOMPARE(codigosDaGrade(), codigos(inteiro.data()).mid(0, ResultadoConsulta::kPagina));
+        QTRY_COMPARE(m_w->LblListados->text(),
+                     QStringLiteral("Listados--> %1").arg(inteiro.recordCount()));
     }
 
     // ---------------------------------------------------------------- the panel

@@ -294,6 +294,7 @@ private:
     // ---- product search and item grid
     std::shared_ptr<ListaProdutos> m_produtos; // shared_ptr: the type is complete only in its file
     ModeloConsulta *m_modeloConsulta = nullptr;
+    quint64 m_buscasDeProdutos = 0; // tells a deferred count which search it belongs to
     void atualizaPrecoDaConsulta();
     void mostraLinhaDaConsulta();
 

@@ -1,6 +1,7 @@
 // Product search panel: the search procedure on every keystroke and the result grid.
 #include "common/DataModulo.h"
 #include "common/Dialogos.h"
+#include "common/ErroPadrao.h"
 #include "common/Sessao.h"
 #include "common/Teclado.h"
 #include "common/uFuncoesPadrao.h"
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <sqlite3.h>
 #include <unordered_map>
 #include <vector>
@@ -519,6 +521,7 @@ void TFrmPrincipalPreVenda::PesquisaProdutos()
     if (!ADOSPConsulta)
         ADOSPConsulta = std::make_unique<ResultadoConsulta>(DModulo()->Conexao);
     ResultadoConsulta *r = consulta();
+    ++m_buscasDeProdutos; // a count still to come belongs to the search being replaced
     try {
         ModeloConsulta::Troca troca(m_modeloConsulta, venda);
         r->close();
@@ -557,7 +560,22 @@ void TFrmPrincipalPreVenda::PesquisaProdutos()
         LblListados->setText(QStringLiteral("Listados--> 0"));
         throw;
     }
-    LblListados->setText(QStringLiteral("Listados--> %1").arg(r->total()));
+    if (r->totalConhecido()) {
+        LblListados->setText(QStringLiteral("Listados--> %1").arg(r->total()));
+    } else {
+        // More than a page: the grid shows its rows first and the count follows once it is
+        // drawn, unless another search (or anything that needed the count) came before.
+        const quint64 busca = m_buscasDeProdutos;
+        QTimer::singleShot(1, this, [this, busca] {
+            if (busca != m_buscasDeProdutos)
+                return;
+            protegido([this] {
+                const ResultadoConsulta *atual = consulta();
+                if (atual && atual->isOpen())
+                    LblListados->setText(QStringLiteral("Listados--> %1").arg(atual->total()));
+            });
+        });
+    }
     mostraLinhaDaConsulta();
     atualizaPrecoDaConsulta();
 }

@@ -408,13 +408,14 @@ private:
 class Comando
 {
 public:
-    Comando(sqlite3 *db, const QString &sql) : m_db(db)
+    // The search's statements repeat on every keystroke with other values: they are kept
+    // prepared by the connection.
+    Comando(data::Connection &conexao, const QString &sql)
+        : m_conexao(conexao), m_sql(sql), m_db(static_cast<sqlite3 *>(conexao.sqliteHandle())),
+          m_st(static_cast<sqlite3_stmt *>(conexao.takeSqlite(sql)))
     {
-        const QByteArray t = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, t.constData(), int(t.size()), &m_st, nullptr) != SQLITE_OK)
-            falha();
     }
-    ~Comando() { sqlite3_finalize(m_st); }
+    ~Comando() { m_conexao.giveBackSqlite(m_sql, m_st); }
     Comando(const Comando &) = delete;
     Comando &operator=(const Comando &) = delete;
 
@@ -454,6 +455,8 @@ public:
 
 private:
     [[noreturn]] void falha() { throw data::DbError(QString::fromUtf8(sqlite3_errmsg(m_db))); }
+    data::Connection &m_conexao;
+    QString m_sql;
     sqlite3 *m_db;
     sqlite3_stmt *m_st = nullptr;
 };
@@ -762,36 +765,57 @@ public:
     {
         if (m_vazio)
             return 0;
-        if (m_porChaves) {
-            leChaves();
-            if (m_listaChaves.size() <= size_t(kMaximoDeChaves))
-                return qint64(m_listaChaves.size());
-            m_porChaves = false;
-            m_listaChaves.clear();
-        }
-        // The index's own count bounds what the filters leave: few, and they are collected by
-        // key at once, counted as they are collected.
-        if (m_textual && !m_brutaContada) {
-            Comando c(db(), m_contagemBruta);
-            c.liga(m_valores);
-            const qint64 bruta = c.passo() ? sqlite3_column_int64(c.st(), 0) : 0;
-            m_brutaContada = true;
-            if (bruta <= m_limiteChaves) {
-                m_porChaves = true;
-                leChaves();
-                return qint64(m_listaChaves.size());
-            }
-        }
+        if (decidePorChaves())
+            return qint64(m_listaChaves.size());
         qint64 total = 0;
         for (Segmento &s : m_segmentos) {
             if (s.linhas < 0) {
-                Comando c(db(), m_contagem);
+                Comando c(m_conexao, m_contagem);
                 c.liga(valores(s));
                 s.linhas = c.passo() ? sqlite3_column_int64(c.st(), 0) : 0;
             }
             total += s.linhas;
         }
         return total;
+    }
+
+    // The first rows of the search, up to quantos. A search read by key is counted as it is
+    // collected; one read in pages is not counted here: a page not filled tells the count, a
+    // full one leaves it to conta(), so the grid shows its rows before the catalogue is counted.
+    // True when the count is known, and then it is in total.
+    bool primeiraPagina(qint64 quantos, data::ResultData &out, qint64 &total)
+    {
+        total = 0;
+        if (m_vazio)
+            return true;
+        if (decidePorChaves()) {
+            total = qint64(m_listaChaves.size());
+            busca(0, quantos, out);
+            return true;
+        }
+        const int n = int(m_colunas.size());
+        out.reserve(int(quantos));
+        qint64 lidas = 0;
+        for (Segmento &s : m_segmentos) {
+            const qint64 pedidas = quantos - lidas;
+            Comando c(m_conexao, m_textual ? m_paginaEmOrdem : paginada());
+            QVariantList v = valores(s);
+            v << pedidas << qint64(0);
+            c.liga(v);
+            qint64 daqui = 0;
+            while (daqui < pedidas && c.passo()) {
+                for (int i = 0; i < n; ++i)
+                    out.appendCell(valorSqlite(c.st(), i));
+                ++daqui;
+            }
+            lidas += daqui;
+            if (daqui < pedidas)
+                s.linhas = daqui; // read to its end: counted
+            if (lidas == quantos)
+                return false;
+        }
+        total = lidas;
+        return true;
     }
 
     // Appends rows [inicio, inicio + quantos) to out; quantos < 0 for every remaining row.
@@ -803,7 +827,7 @@ public:
         if (!todas)
             conta(); // decides between keys and pages, and places the window
         if (m_porChaves && !todas) {
-            Comando catalogo(db(), m_linhaCatalogo), promocao(db(), m_linhaPromocao);
+            Comando catalogo(m_conexao, m_linhaCatalogo), promocao(m_conexao, m_linhaPromocao);
             const qint64 fim = std::min<qint64>(inicio + quantos, qint64(m_listaChaves.size()));
             const int n = int(m_colunas.size());
             for (qint64 i = inicio; i < fim; ++i) {
@@ -828,9 +852,9 @@ public:
                 continue;
             }
             const qint64 desloc = std::max<qint64>(0, inicio - antes);
-            Comando c(db(), todas && desloc == 0 ? m_selecao
-                            : m_textual          ? m_paginaEmOrdem
-                                                 : paginada());
+            Comando c(m_conexao, todas && desloc == 0 ? m_selecao
+                                 : m_textual          ? m_paginaEmOrdem
+                                                      : paginada());
             QVariantList v = valores(s);
             if (!(todas && desloc == 0))
                 v << (todas ? qint64(-1) : quantos) << desloc;
@@ -872,11 +896,38 @@ private:
         return v;
     }
 
+    // Whether the search is read by key (its keys then collected): a search no index narrows
+    // and that finds few products, or one the text index names few products for.
+    bool decidePorChaves()
+    {
+        if (m_porChaves) {
+            leChaves();
+            if (m_listaChaves.size() <= size_t(kMaximoDeChaves))
+                return true;
+            m_porChaves = false;
+            m_listaChaves.clear();
+        }
+        // The index's own count bounds what the filters leave: few, and they are collected by
+        // key at once, counted as they are collected.
+        if (m_textual && !m_brutaContada) {
+            Comando c(m_conexao, m_contagemBruta);
+            c.liga(m_valores);
+            const qint64 bruta = c.passo() ? sqlite3_column_int64(c.st(), 0) : 0;
+            m_brutaContada = true;
+            if (bruta <= m_limiteChaves) {
+                m_porChaves = true;
+                leChaves();
+                return true;
+            }
+        }
+        return false;
+    }
+
     void leChaves()
     {
         if (m_chavesLidas)
             return;
-        Comando c(db(), m_chaves);
+        Comando c(m_conexao, m_chaves);
         c.liga(m_valores);
         while (c.passo())
             m_listaChaves.emplace_back(
@@ -889,15 +940,15 @@ private:
 
     bool temIndiceProduto(const QString &nome) const
     {
-        Comando c(db(), QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND "
-                                       "tbl_name = 'Produto' AND name = ?1"));
+        Comando c(m_conexao, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND "
+                                            "tbl_name = 'Produto' AND name = ?1"));
         c.liga({nome});
         return c.passo();
     }
 
     qint64 maiorCodigo() const
     {
-        Comando c(db(), QStringLiteral("SELECT max(cdProduto) FROM Produto"));
+        Comando c(m_conexao, QStringLiteral("SELECT max(cdProduto) FROM Produto"));
         return c.passo() ? sqlite3_column_int64(c.st(), 0) : 0;
     }
 
@@ -1014,23 +1065,30 @@ void ResultadoConsulta::open()
         throw data::DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     data::Connection::runStatementHook(QStringLiteral("EXEC ") + procedureName());
     auto cursor = std::make_unique<CursorConsulta>(m_conexao, m_parametros);
-    const qint64 total = cursor->conta();
     data::ResultData r;
     r.setColumns(cursor->colunas());
-    cursor->busca(0, kPagina, r);
+    qint64 total = 0;
+    const bool contada = cursor->primeiraPagina(kPagina, r, total);
     setResult(std::move(r));
-    m_total = int(std::min<qint64>(total, std::numeric_limits<int>::max()));
+    m_total = contada ? int(std::min<qint64>(total, std::numeric_limits<int>::max())) : -1;
     m_cursor = std::move(cursor);
 }
 
 int ResultadoConsulta::total() const
 {
-    return isOpen() ? std::max(m_total, recordCount()) : 0;
+    if (!isOpen())
+        return 0;
+    if (m_total < 0 && m_cursor)
+        m_total = int(std::min<qint64>(m_cursor->conta(), std::numeric_limits<int>::max()));
+    return std::max(m_total, recordCount());
 }
 
 void ResultadoConsulta::buscaMais(int linhas)
 {
     if (!temMais() || !m_cursor || linhas <= 0)
+        return;
+    total(); // the rows past the first page are placed by the count
+    if (!temMais())
         return;
     m_cursor->busca(recordCount(), linhas, m_data);
 }

@@ -55,9 +55,11 @@ public:
     void setParam(const QString &name, const QVariant &value);
     void clearParams();
     void open(); // runs the search with the parameters set (replaces StoredProc::open)
-    // Rows the search found, fetched or not; 0 when closed.
+    // Rows the search found, fetched or not; 0 when closed. A search with more than a page is
+    // counted the first time this is asked, so that the grid gets its rows first.
     int total() const;
-    bool temMais() const { return isOpen() && recordCount() < total(); }
+    bool totalConhecido() const { return !isOpen() || m_total >= 0; }
+    bool temMais() const { return isOpen() && (m_total < 0 || recordCount() < m_total); }
     // Appends up to `linhas` further rows.
     void buscaMais(int linhas);
     // Makes sure the 0-based row is fetched (and every one before it).
@@ -69,7 +71,7 @@ private:
     data::Connection &m_conexao;
     data::ProcedureParams m_parametros;
     std::unique_ptr<CursorConsulta> m_cursor;
-    int m_total = 0;
+    mutable int m_total = 0; // -1: not counted yet
 };
 
 } // namespace trevalia
