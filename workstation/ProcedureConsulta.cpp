@@ -568,9 +568,12 @@ public:
                     busca << q.expressao;
                     seletivo = true;
                 }
+                const QString like =
+                    c + QStringLiteral(" LIKE ") + valor(QLatin1Char('%') + v + QLatin1Char('%'));
                 if (!q.exata)
-                    cond << c + QStringLiteral(" LIKE ") +
-                                valor(QLatin1Char('%') + v + QLatin1Char('%'));
+                    cond << like;
+                else
+                    m_semIndice << like; // what the index's answer stands for
                 textoLongo = textoLongo || v.size() >= 3;
                 break;
             }
@@ -630,8 +633,6 @@ public:
         // The products the text index names are few and already in hand: the promotion list
         // is read from its own rows, each tested against them.
         m_textual = !busca.isEmpty() && !b->venda;
-        const QString juncaoPromocao =
-            seletivo && !m_textual ? QStringLiteral("CROSS JOIN") : QStringLiteral("INNER JOIN");
         // Counting products named by the text index needs only the code, the active flag and
         // the item type, which a narrow index holds: no row of the wide table is read.
         const QString estreito = QStringLiteral("IX_Produto_cdProduto_dsAtivo_dsTIPO_ITEM");
@@ -648,17 +649,27 @@ public:
             QStringList c = cond;
             c << fixas;
             QString o = origem(d, lista, contar);
-            if (lista == Lista::Promocao)
-                o.replace(QStringLiteral("INNER JOIN ItePromocao"),
-                          juncaoPromocao + QStringLiteral(" ItePromocao"));
+            if (lista == Lista::Promocao) {
+                // A page is read in the list's order from the products, each asked for its
+                // promotion, so the merge with the catalogue stops where the page ends. A count
+                // or a key collection reads every promotion row: from the products the text
+                // index names or an index narrows, or else from the few promotion rows.
+                QString juncao = QStringLiteral("Produto P CROSS JOIN ItePromocao IP ON");
+                if (contar && m_textual)
+                    juncao = QStringLiteral("ItePromocao IP CROSS JOIN Produto P ON");
+                else if (contar && !seletivo)
+                    juncao = QStringLiteral("Produto P INNER JOIN ItePromocao IP ON");
+                o.replace(QStringLiteral("Produto P INNER JOIN ItePromocao IP ON"), juncao);
+            }
             if (m_textual) {
-                const QString naBusca = QStringLiteral("P.cdProduto ") + m_naBusca;
-                if (lista == Lista::Promocao) {
+                if (emOrdem) {
+                    // Many products hold the text: the page meets them soon in name order, each
+                    // tested by the pattern itself, sooner than the index lists them all.
+                    c[0] = m_semIndice.isEmpty() ? QStringLiteral("1")
+                                                 : m_semIndice.join(QStringLiteral(" AND "));
+                } else if (lista == Lista::Promocao) {
                     c[0] = QStringLiteral("+IP.cdProduto ") + m_naBusca;
-                    o.replace(QStringLiteral("Produto P INNER JOIN ItePromocao IP ON"),
-                              QStringLiteral("ItePromocao IP CROSS JOIN Produto P ON"));
-                } else if (emOrdem) // tested on each product met in name order
-                    c[0].replace(naBusca, QLatin1Char('+') + naBusca);
+                }
                 if (contar && contaPeloIndice)
                     o.replace(QStringLiteral("Produto P"),
                               QStringLiteral("Produto P INDEXED BY ") + estreito);
@@ -696,19 +707,20 @@ public:
                 QStringList ordem;
                 for (const QString &o : b->ordem)
                     ordem << QLatin1Char('"') + o + QLatin1Char('"');
-                m_paginaEmOrdem =
-                    arm(Lista::Catalogo, colunasDe(d, Lista::Catalogo, vlAtacado), false, true,
-                        true) +
-                    QStringLiteral(" UNION ALL ") +
-                    arm(Lista::Promocao, colunasDe(d, Lista::Promocao, vlAtacado), false) +
-                    QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", ")) +
-                    QStringLiteral(" LIMIT ?%1 OFFSET ?%2")
-                        .arg(m_valores.size() + 1)
-                        .arg(m_valores.size() + 2);
-                // Reading a found product by key costs about what passing over sqrt(10 n)
-                // others in name order does.
+                m_paginaEmOrdem = arm(Lista::Catalogo, colunasDe(d, Lista::Catalogo, vlAtacado),
+                                      false, true, true) +
+                                  QStringLiteral(" UNION ALL ") +
+                                  arm(Lista::Promocao, colunasDe(d, Lista::Promocao, vlAtacado),
+                                      false, true, true) +
+                                  QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" LIMIT ?%1 OFFSET ?%2")
+                                      .arg(m_valores.size() + 1)
+                                      .arg(m_valores.size() + 2);
+                // k found products read by key cost about what a page met in name order costs
+                // when k is near sqrt(4 n): the page passes over 100 n / k names, each tested on
+                // the name index's entry alone.
                 m_limiteChaves =
-                    qint64(std::sqrt(10.0 * double(std::max<qint64>(1, maiorCodigo()))));
+                    qint64(std::sqrt(4.0 * double(std::max<qint64>(1, maiorCodigo()))));
             }
             // One or two letters, or nothing typed, find most of the catalogue: straight to
             // the count and the first page.
@@ -964,6 +976,7 @@ private:
     qint64 m_limiteChaves = 0;
     QString m_paginaEmOrdem;
     QString m_naBusca, m_contagemBruta;
+    QStringList m_semIndice; // the patterns the text index answers exactly, as LIKE tests
     bool m_brutaContada = false;
     bool m_chavesLidas = false;
     int m_colunaChave = 0;
