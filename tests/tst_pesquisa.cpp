@@ -306,6 +306,9 @@ private Q_SLOTS:
         // Enough products hold it that the text index's answer is paged in name order.
         QTest::newRow("contains, many") << "ATACADOVAREJO=V;DSATIVO=S;OPCAO=1;NMPRODUTO2=ado";
         QTest::newRow("contains, one letter") << "ATACADOVAREJO=A;DSATIVO=~;OPCAO=1;NMPRODUTO2=o";
+        // The index answers only part of the text: the page tests the whole pattern.
+        QTest::newRow("contains, wildcard typed")
+            << "ATACADOVAREJO=V;DSATIVO=S;OPCAO=1;NMPRODUTO2=ado%o";
         QTest::newRow("reference prefix") << "ATACADOVAREJO=V;DSATIVO=S;OPCAO=2;DSREFERENCIA=R1";
     }
 
