@@ -257,8 +257,8 @@ void TFrmPedeSenha::valida()
         l.imprimir = q.asString(QStringLiteral("dsImprimir"));
         l.baixa = q.asString(QStringLiteral("dsBaixa"));
     }
-    // The long lists read beside the login must be in place before the user gets in.
-    m_principal->aguardaPreCarga();
+    // The long lists read beside the login keep arriving after it: whatever needs one of them
+    // first (the customer box, an item's name, a sale loaded) waits for it there.
     m_principal->setEnabled(true);
 
     q.setSql(QStringLiteral("Select * From Configuracao WITH (NOLOCK)"));

@@ -137,7 +137,7 @@ int main(int argc, char *argv[])
         << ms(mediana(diretas)) << " ms; razão "
         << QString::number(mediana(listas) / mediana(diretas), 'f', 2) << Qt::endl;
     out << "login com as listas prontas: mediana " << ms(mediana(login)) << " ms" << Qt::endl;
-    out << "login imediato (espera as listas): mediana " << ms(mediana(loginImediato)) << " ms"
-        << Qt::endl;
+    out << "login imediato (as listas chegam depois, esperadas onde servem): mediana "
+        << ms(mediana(loginImediato)) << " ms" << Qt::endl;
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "common/LinkDados.h"
 #include "common/Sessao.h"
 #include "common/uFuncoesPadrao.h"
+#include "data/Connection.h"
 #include "data/ConnectionString.h"
 #include "tools/store/Loja.h"
 #include "workstation/MoPreVenda.h"
@@ -16,8 +17,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <future>
+#include <thread>
 
 using namespace trevalia;
 
@@ -117,8 +121,8 @@ private Q_SLOTS:
         entra(QStringLiteral("ADMIN"), QStringLiteral("1234"));
         QTRY_VERIFY(w->isEnabled());
         QCOMPARE(w->LblLogado->text(), QStringLiteral("Logado por: ADMIN"));
-        // the lists read beside the login are in place once the user is in
-        QVERIFY(!w->preCargaPendente());
+        // the lists read beside the login arrive by themselves
+        QTRY_VERIFY(!w->preCargaPendente());
         QVERIFY(w->CbxCliente->count() > 0);
         QVERIFY(!w->nomeProduto(1).isEmpty());
         QVERIFY(!Sessao().vcdUsuario.isEmpty());
@@ -129,6 +133,52 @@ private Q_SLOTS:
         QVERIFY2(dlg()->mostradas.isEmpty(), qPrintable(dlg()->textos().join(QLatin1Char('|'))));
         QTRY_VERIFY(m_inicio.login == nullptr || !m_inicio.login->isVisible());
         m_inicio.login = nullptr; // closed and destroyed
+    }
+
+    // The login lets the user in at once; the lists read beside it arrive later, and whatever
+    // needs one of them before (here a sale entered for a return) waits for it.
+    void loginDoesNotWaitForTheLists()
+    {
+        std::promise<void> libera;
+        const std::shared_future<void> liberada = libera.get_future().share();
+        const std::thread::id principal = std::this_thread::get_id();
+        data::Connection::setStatementHook([liberada, principal](const QString &sql) {
+            if (std::this_thread::get_id() != principal &&
+                sql.contains(QLatin1String("FROM P_Fisica T")))
+                liberada.wait();
+        });
+        // Let go after a while whatever happens, so a login that waits ends (and fails below).
+        std::thread soltador([&libera] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            libera.set_value();
+        });
+        const auto fim = qScopeGuard([&soltador] {
+            soltador.join();
+            data::Connection::setStatementHook({});
+        });
+
+        inicia();
+        TFrmPrincipalPreVenda *w = m_inicio.principal;
+        entra(QStringLiteral("ADMIN"), QStringLiteral("1234"));
+        QTRY_VERIFY(w->isEnabled());
+        m_inicio.login = nullptr; // the login closes and goes once the user is in
+        QVERIFY(w->preCargaPendente());
+        QCOMPARE(w->CbxCliente->count(), 0);
+
+        if (!QTest::qWaitForWindowActive(w, 1000))
+            w->activateWindow(); // what the window manager does once the login closes
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTRY_VERIFY(w->EdtLancto->hasFocus()); // the activation after the login has run
+
+        // A sale entered for a return shows its customer from the list, waiting for it.
+        w->EdtLancto->setText(QStringLiteral("000101"));
+        w->EdtObs->setFocus(); // leaving the number enters it
+        QCoreApplication::processEvents();
+        QVERIFY(!w->preCargaPendente());
+        QVERIFY(w->CbxCliente->count() > 0);
+        QCOMPARE(w->EdtCdCliente->text(), QStringLiteral("100"));
+        QCOMPARE(w->CbxCliente->currentText(), QStringLiteral("ANA PAULA FERREIRA"));
+        QVERIFY(!w->nomeProduto(1).isEmpty());
     }
 
     void refusedLogins_data()

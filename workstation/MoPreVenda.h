@@ -133,13 +133,12 @@ public:
     // At start-up, read the customer and product lists beside the login instead of before it
     // (the real start-up asks for it; a window built directly reads them in its creation).
     void usaPreCarga(bool usa) { m_usaPreCarga = usa; }
-    // Waits for those lists and puts them in place; the login calls it before letting the user in.
+    // Waits for those lists and puts them in place; they arrive by themselves after the login,
+    // and whatever needs one of them first (the customer box, an item's name) calls this.
     void aguardaPreCarga();
     bool preCargaPendente() const { return m_preCarga != nullptr; }
-    // The people list of an operation (for Garantia S, the customers' one), and a list read
-    // ahead for the fill that waits for it.
+    // The people list of an operation (for Garantia S, the customers' one).
     static QString sqlPessoas(int operacao);
-    void guardaListaLida(const QString &sql, ListaPessoas::Linhas linhas);
 
     // ---- operations, keys and screen state (MoPreVendaOperacoes.cpp)
     void RgOpcoesClick();
@@ -215,7 +214,7 @@ public:
     void Atualizalistadeprodutos1Click();
     // Name of a product of the list CarregaProdutos loaded, found by code in constant time;
     // empty when the code is not in the list.
-    QString nomeProduto(qint64 cdProduto) const;
+    QString nomeProduto(qint64 cdProduto);
     // The search result with its paging (ADOSPConsulta, typed).
     ResultadoConsulta *consulta() const;
     // Number of the sale the "..." button loaded in a numbering installation, whose number field
@@ -322,8 +321,6 @@ private:
     void aguardaPessoas();
     void recebePessoas(LeituraPessoas *leitura);
     void mostraListaPessoas(ListaPessoas::Linhas linhas);
-    // A people list read ahead, by statement, until the fill that waits for it takes it.
-    QHash<QString, ListaPessoas::Linhas> m_listasLidas;
 };
 
 // Text of the product search procedure installed on SQL Server at every start.

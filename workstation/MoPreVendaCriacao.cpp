@@ -242,17 +242,24 @@ void TFrmPrincipalPreVenda::absorvePreCarga()
     PreCarga *carga = m_preCarga;
     m_preCarga = nullptr;
     carga->aguarda();
+    carga->deleteLater();
     std::shared_ptr<ListaProdutos> produtos = carga->produtos;
     m_produtos = produtos ? std::move(produtos) : leListaProdutos(DModulo()->Conexao);
     // The people list serves the fill waiting for it, and no later one. A list the reader could
-    // not get is read by CarregaClientes itself; a failure then reaches the error box.
+    // not get is read here, where a failure reaches the error box.
     if (m_pessoasPendentes) {
         m_pessoasPendentes = false;
-        if (carga->pessoas)
-            guardaListaLida(carga->sqlPessoas(), carga->pessoas);
-        CarregaClientes();
+        ListaPessoas::Linhas linhas =
+            carga->pessoas ? carga->pessoas
+                           : ListaPessoas::le(DModulo()->Conexao, carga->sqlPessoas());
+        // The user may be in the middle of something: whatever is in the box stays there.
+        // Nothing was chosen meanwhile: every use of the list waited for it.
+        const QString texto = CbxCliente->currentText();
+        const QSignalBlocker bloqueio(CbxCliente);
+        m_pessoas->define(linhas);
+        CbxCliente->setCurrentIndex(-1);
+        CbxCliente->setEditText(texto);
     }
-    carga->deleteLater();
 }
 
 void TFrmPrincipalPreVenda::aguardaPreCarga()

@@ -202,11 +202,6 @@ QString TFrmPrincipalPreVenda::sqlPessoas(int operacao)
     }
 }
 
-void TFrmPrincipalPreVenda::guardaListaLida(const QString &sql, ListaPessoas::Linhas linhas)
-{
-    m_listasLidas.insert(sql, std::move(linhas));
-}
-
 void TFrmPrincipalPreVenda::CarregaClientes()
 {
     const int op = RgOpcoes->ItemIndex();
@@ -245,13 +240,13 @@ void TFrmPrincipalPreVenda::CarregaClientes()
         EdtCdCliente->clear();
         return;
     }
+    m_pessoasPendentes = false; // another list replaces the one the start-up is reading
     // Otherwise the list is read now. What it shows (who is active, names, the street that goes
     // on the vouchers) changes at any counter at any time, and nothing short of reading it tells
     // every such change: a list kept from an earlier switch would show a moved customer's old
     // street and still offer one deactivated since. Only the list read beside the login serves,
     // once, the fill that was waiting for it: that reading is the start-up's own.
-    ListaPessoas::Linhas linhas = m_listasLidas.take(sql);
-    m_listasLidas.clear();
+    ListaPessoas::Linhas linhas;
     if (m_leituraPessoas) { // an earlier switch's list is of no use any more
         m_leituraPessoas->disconnect(this);
         m_leituraPessoas->interrompe();
@@ -289,6 +284,8 @@ void TFrmPrincipalPreVenda::mostraListaPessoas(ListaPessoas::Linhas linhas)
 
 void TFrmPrincipalPreVenda::aguardaPessoas()
 {
+    if (m_pessoasPendentes)
+        aguardaPreCarga();
     if (!m_leituraPessoas)
         return;
     m_leituraPessoas->aguarda();
@@ -510,7 +507,6 @@ void TFrmPrincipalPreVenda::EdtCdNomeExit()
 
 void TFrmPrincipalPreVenda::SBF5Click()
 {
-    m_listasLidas.clear();
     CarregaClientes();
     data::Connection &conexao = DModulo()->Conexao;
     {

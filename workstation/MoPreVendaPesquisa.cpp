@@ -502,8 +502,10 @@ void TFrmPrincipalPreVenda::CarregaProdutos()
         e->setText(QStringLiteral("0,00"));
 }
 
-QString TFrmPrincipalPreVenda::nomeProduto(qint64 cdProduto) const
+QString TFrmPrincipalPreVenda::nomeProduto(qint64 cdProduto)
 {
+    if (m_preCarga) // right after the login the list may still be on its way
+        aguardaPreCarga();
     const ListaProdutos::Produto *p = m_produtos ? m_produtos->busca(cdProduto) : nullptr;
     return p ? m_produtos->texto(p->nome) : QString();
 }
