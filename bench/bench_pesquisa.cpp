@@ -271,6 +271,9 @@ int main(int argc, char *argv[])
             {"descrição", 1, "PARAFUSO INOX"},
             {"ref interna", 2, "R12345"},
             {"descrição contendo", 5, "INOX 1/2"},
+            {"ref fábrica", 3, "D28413"},
+            {"código adicional", 4, "AD12"},
+            {"código de barras", 6, "7890758559930"},
         };
         for (const Modo &m : modos) {
             std::vector<double> programa, cruas, programaCpu, cruasCpu, contagens, contagensCruas;
@@ -287,6 +290,9 @@ int main(int argc, char *argv[])
                     const double c0 = cpuMs();
                     QApplication::sendEvent(w->EdtConsulta, &tecla);
                     const double prog = t.nsecsElapsed() / 1e6;
+                    // The bar code is searched from its fifth character on.
+                    if (m.modo == 6 && i < 4)
+                        continue;
                     programaCpu.push_back(cpuMs() - c0);
                     if (w->DBGrid1->model()->rowCount() < 0)
                         return 1;
