@@ -181,6 +181,60 @@ private Q_SLOTS:
         QVERIFY(!w->nomeProduto(1).isEmpty());
     }
 
+    // Operations switched while the start-up list is still on its way: back on an operation
+    // that lists the customers, the box offers nobody until that list arrives (never the list of
+    // the operation left), and a list still being read for the operation left is dropped.
+    void operationSwitchWhileTheListsArrive_data()
+    {
+        QTest::addColumn<QList<int>>("operacoes");
+        QTest::addColumn<bool>("esperaCadaLista");
+        QTest::newRow("suppliers shown, back to returns") << QList<int>{4, 0} << true;
+        QTest::newRow("customers and suppliers still read") << QList<int>{3, 1} << false;
+    }
+    void operationSwitchWhileTheListsArrive()
+    {
+        QFETCH(QList<int>, operacoes);
+        QFETCH(bool, esperaCadaLista);
+        std::promise<void> libera;
+        const std::shared_future<void> liberada = libera.get_future().share();
+        const std::thread::id principal = std::this_thread::get_id();
+        data::Connection::setStatementHook([liberada, principal](const QString &sql) {
+            if (std::this_thread::get_id() != principal &&
+                (sql.contains(QLatin1String("FROM P_Fisica T")) ||
+                 sql.contains(QLatin1String("FROM Pessoa T"))))
+                liberada.wait();
+        });
+        std::thread soltador([&libera] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            libera.set_value();
+        });
+        const auto fim = qScopeGuard([&soltador] {
+            soltador.join();
+            data::Connection::setStatementHook({});
+        });
+
+        inicia();
+        TFrmPrincipalPreVenda *w = m_inicio.principal;
+        entra(QStringLiteral("ADMIN"), QStringLiteral("1234"));
+        QTRY_VERIFY(w->isEnabled());
+        m_inicio.login = nullptr;
+        QVERIFY(w->preCargaPendente());
+        for (const int op : operacoes) {
+            w->RgOpcoes->setItemIndex(op);
+            if (esperaCadaLista && op != operacoes.last())
+                QTRY_VERIFY(!w->pessoasPendentes() && w->CbxCliente->count() > 0);
+        }
+        QCOMPARE(w->CbxCliente->count(), 0);
+        QVERIFY(w->EdtCdCliente->text().isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!w->preCargaPendente() && !w->pessoasPendentes(), 10000);
+        QTest::qWait(100); // a dropped reading that ends now must change nothing
+        const ListaPessoas::Linhas clientes =
+            ListaPessoas::le(DModulo()->Conexao, TFrmPrincipalPreVenda::sqlPessoas(0));
+        QCOMPARE(w->CbxCliente->count(), int(clientes->pessoas.size()));
+        QCOMPARE(w->CbxCliente->itemText(0), clientes->pessoas.front().nome);
+    }
+
     void refusedLogins_data()
     {
         QTest::addColumn<QString>("preparo");

@@ -183,7 +183,10 @@ void TFrmPrincipalPreVenda::passosDeCriacao()
 
     if (m_usaPreCarga) {
         m_preCarga = new PreCarga(conexao.connectionString(), sqlPessoas(0), this);
-        connect(m_preCarga, &PreCarga::concluida, this, &TFrmPrincipalPreVenda::absorvePreCarga);
+        // The lists arrive by themselves after the login: a failure to read one again on this
+        // connection reaches the error box.
+        connect(m_preCarga, &PreCarga::concluida, this,
+                [this] { protegido([this] { absorvePreCarga(); }); });
     }
     CarregaClientes();
 
@@ -252,8 +255,8 @@ void TFrmPrincipalPreVenda::absorvePreCarga()
         ListaPessoas::Linhas linhas =
             carga->pessoas ? carga->pessoas
                            : ListaPessoas::le(DModulo()->Conexao, carga->sqlPessoas());
-        // The user may be in the middle of something: whatever is in the box stays there.
-        // Nothing was chosen meanwhile: every use of the list waited for it.
+        // Whatever is typed in the box stays; nobody was chosen from it meanwhile, as it
+        // offered nobody and every use of the list waited for it.
         const QString texto = CbxCliente->currentText();
         const QSignalBlocker bloqueio(CbxCliente);
         m_pessoas->define(linhas);

@@ -231,22 +231,6 @@ void TFrmPrincipalPreVenda::CarregaClientes()
         break;
     }
 
-    // At start-up the first list is being read beside the login; it is shown when it arrives.
-    if (m_preCarga && sql == m_preCarga->sqlPessoas()) {
-        m_pessoasPendentes = true;
-        const QSignalBlocker bloqueio(CbxCliente);
-        CbxCliente->setCurrentIndex(-1);
-        CbxCliente->setEditText(QString());
-        EdtCdCliente->clear();
-        return;
-    }
-    m_pessoasPendentes = false; // another list replaces the one the start-up is reading
-    // Otherwise the list is read now. What it shows (who is active, names, the street that goes
-    // on the vouchers) changes at any counter at any time, and nothing short of reading it tells
-    // every such change: a list kept from an earlier switch would show a moved customer's old
-    // street and still offer one deactivated since. Only the list read beside the login serves,
-    // once, the fill that was waiting for it: that reading is the start-up's own.
-    ListaPessoas::Linhas linhas;
     if (m_leituraPessoas) { // an earlier switch's list is of no use any more
         m_leituraPessoas->disconnect(this);
         m_leituraPessoas->interrompe();
@@ -254,6 +238,19 @@ void TFrmPrincipalPreVenda::CarregaClientes()
                 &QObject::deleteLater);
         m_leituraPessoas = nullptr;
     }
+    // At start-up the first list is being read beside the login; it is shown when it arrives,
+    // and until then the box offers nobody (not the list of an operation left meanwhile).
+    m_pessoasPendentes = m_preCarga && sql == m_preCarga->sqlPessoas();
+    if (m_pessoasPendentes) {
+        mostraListaPessoas(std::make_shared<const PessoasLidas>());
+        return;
+    }
+    // Otherwise the list is read now. What it shows (who is active, names, the street that goes
+    // on the vouchers) changes at any counter at any time, and nothing short of reading it tells
+    // every such change: a list kept from an earlier switch would show a moved customer's old
+    // street and still offer one deactivated since. Only the list read beside the login serves,
+    // once, the fill that was waiting for it: that reading is the start-up's own.
+    ListaPessoas::Linhas linhas;
     // Once the window is on screen the list is read beside it: a store's hundred thousand
     // customers take longer than a key press should.
     if (!linhas && isVisible()) {

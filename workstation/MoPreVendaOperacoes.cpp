@@ -191,7 +191,7 @@ void TFrmPrincipalPreVenda::BtnCancelarClick()
 
     for (QLineEdit *e : {EdtSubTotal, EdtDesconto, EdtTotal, EdtQtd})
         e->setText(QStringLiteral("0,00"));
-    if (listaPessoas()->tamanho() > 0)
+    if (CbxCliente->count() > 0)
         CbxCliente->setCurrentIndex(0);
 
     // Cancelling always ends in operation 0, whose switch runs below when another operation
