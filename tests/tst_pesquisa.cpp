@@ -11,6 +11,7 @@
 #include "workstation/MoPreVenda.h"
 #include "workstation/ProcedureConsulta.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -48,7 +49,7 @@ class TstPesquisa : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString m_modelo, m_loja, m_gerada;
+    QString m_modelo, m_loja, m_gerada, m_geradaPromocoes;
     TFrmPrincipalPreVenda *m_w = nullptr;
     std::unique_ptr<DialogosDeTeste> m_dlg;
 
@@ -87,6 +88,20 @@ private Q_SLOTS:
         m_modelo = teste::criaLojaModelo(m_dir);
         m_gerada = m_dir.filePath(QStringLiteral("gerada.db"));
         loja::geraLoja(m_gerada, 3000, 50, 50, 7);
+        // The same store as one with many promotion rows: a row far up (on no promotion)
+        // makes the search read its pages from the products in the list's order.
+        m_geradaPromocoes = m_dir.filePath(QStringLiteral("promocoes.db"));
+        QVERIFY(QFile::copy(m_gerada, m_geradaPromocoes));
+        {
+            data::Connection c;
+            c.setConnectionString(data::ConnectionString::sqliteFor(m_geradaPromocoes));
+            c.open();
+            data::Query q(c);
+            q.setSql(
+                QStringLiteral("Insert Into ItePromocao (rowid, cdProduto, dsPromocao, vlPreco) "
+                               "Values (1000000, 1, 'N', 1)"));
+            q.execute();
+        }
         definePastaPrograma(m_dir.path());
     }
 
@@ -315,8 +330,17 @@ private Q_SLOTS:
     void paginasSomamOResultadoInteiro()
     {
         QFETCH(QString, params);
+        for (const QString &loja : {m_gerada, m_geradaPromocoes}) {
+            confereAsPaginas(loja, params);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    void confereAsPaginas(const QString &loja, const QString &params)
+    {
         data::Connection c;
-        c.setConnectionString(data::ConnectionString::sqliteFor(m_gerada));
+        c.setConnectionString(data::ConnectionString::sqliteFor(loja));
         c.open();
         data::StoredProc inteiro(c, QLatin1String(kProcedureConsulta));
         for (const auto &p : parametros(params))

@@ -572,8 +572,10 @@ public:
                     c + QStringLiteral(" LIKE ") + valor(QLatin1Char('%') + v + QLatin1Char('%'));
                 if (!q.exata)
                     cond << like;
-                else
+                else if (c == QLatin1String("P.nmProduto"))
                     m_semIndice << like; // what the index's answer stands for
+                else
+                    m_foraDoNome = true;
                 textoLongo = textoLongo || v.size() >= 3;
                 break;
             }
@@ -639,6 +641,13 @@ public:
         const bool contaPeloIndice =
             m_textual && cond.size() == 1 + (ativo ? 1 : 0) && temIndiceProduto(estreito);
         const bool vlAtacado = atacado(texto(p, "ATACADOVAREJO"));
+        // Many products holding a text are met in name order and tested by the pattern itself
+        // on the name index's entry; a text of another column is tested against the index's
+        // answer instead, which spares reading each product's row.
+        const bool peloPadrao = !m_foraDoNome;
+        // Few promotion rows are read whole, and sorted, sooner than a walk through the
+        // products finds that no more of them are on promotion.
+        const bool poucasPromocoes = !b->venda && maiorPromocao() <= kPoucasPromocoes;
         const auto arm = [&](Lista lista, const QString &selecao, bool contar,
                              bool comExclusao = true, bool emOrdem = false) {
             // The filters typed come first: SQLite tests the conditions in the order written,
@@ -650,26 +659,30 @@ public:
             c << fixas;
             QString o = origem(d, lista, contar);
             if (lista == Lista::Promocao) {
-                // A page is read in the list's order from the products, each asked for its
-                // promotion, so the merge with the catalogue stops where the page ends. A count
-                // or a key collection reads every promotion row: from the products the text
-                // index names or an index narrows, or else from the few promotion rows.
+                // With many promotions a page is read in the list's order from the products,
+                // each asked for its promotion, so the merge with the catalogue stops where the
+                // page ends; with few, from the promotion rows, all of them read and sorted
+                // sooner than a walk through the products finds there are no more. A count or
+                // a key collection reads the promotion rows from the products the text index
+                // names or an index narrows, or else from the promotion rows themselves.
                 QString juncao = QStringLiteral("Produto P CROSS JOIN ItePromocao IP ON");
-                if (contar && m_textual)
+                const bool naOrdem =
+                    !contar && !poucasPromocoes && (!m_textual || (emOrdem && peloPadrao));
+                if ((!contar && poucasPromocoes) || (!naOrdem && m_textual))
                     juncao = QStringLiteral("ItePromocao IP CROSS JOIN Produto P ON");
-                else if (contar && !seletivo)
+                else if (!naOrdem && !seletivo)
                     juncao = QStringLiteral("Produto P INNER JOIN ItePromocao IP ON");
                 o.replace(QStringLiteral("Produto P INNER JOIN ItePromocao IP ON"), juncao);
             }
             if (m_textual) {
-                if (emOrdem) {
-                    // Many products hold the text: the page meets them soon in name order, each
-                    // tested by the pattern itself, sooner than the index lists them all.
+                const QString naBusca = QStringLiteral("P.cdProduto ") + m_naBusca;
+                if (emOrdem && peloPadrao)
                     c[0] = m_semIndice.isEmpty() ? QStringLiteral("1")
                                                  : m_semIndice.join(QStringLiteral(" AND "));
-                } else if (lista == Lista::Promocao) {
+                else if (lista == Lista::Promocao)
                     c[0] = QStringLiteral("+IP.cdProduto ") + m_naBusca;
-                }
+                else if (emOrdem) // tested on each product met in name order
+                    c[0].replace(naBusca, QLatin1Char('+') + naBusca);
                 if (contar && contaPeloIndice)
                     o.replace(QStringLiteral("Produto P"),
                               QStringLiteral("Produto P INDEXED BY ") + estreito);
@@ -717,10 +730,11 @@ public:
                                       .arg(m_valores.size() + 1)
                                       .arg(m_valores.size() + 2);
                 // k found products read by key cost about what a page met in name order costs
-                // when k is near sqrt(4 n): the page passes over 100 n / k names, each tested on
-                // the name index's entry alone.
-                m_limiteChaves =
-                    qint64(std::sqrt(4.0 * double(std::max<qint64>(1, maiorCodigo()))));
+                // when k is near sqrt(c n): the page passes over 100 n / k names, each tested on
+                // the name index's entry (c = 4), or against the text index's answer, which is
+                // gathered first (c = 10).
+                const double c = peloPadrao ? 4.0 : 10.0;
+                m_limiteChaves = qint64(std::sqrt(c * double(std::max<qint64>(1, maiorCodigo()))));
             }
             // One or two letters, or nothing typed, find most of the catalogue: straight to
             // the count and the first page.
@@ -958,6 +972,13 @@ private:
         return c.passo();
     }
 
+    // The highest promotion row: their number, or more after deletions.
+    qint64 maiorPromocao()
+    {
+        Comando c(m_conexao, QStringLiteral("SELECT max(rowid) FROM ItePromocao"));
+        return c.passo() ? sqlite3_column_int64(c.st(), 0) : 0;
+    }
+
     qint64 maiorCodigo() const
     {
         Comando c(m_conexao, QStringLiteral("SELECT max(cdProduto) FROM Produto"));
@@ -976,7 +997,9 @@ private:
     qint64 m_limiteChaves = 0;
     QString m_paginaEmOrdem;
     QString m_naBusca, m_contagemBruta;
-    QStringList m_semIndice; // the patterns the text index answers exactly, as LIKE tests
+    QStringList m_semIndice;   // the patterns the text index answers exactly, as LIKE tests
+    bool m_foraDoNome = false; // one of them is on a column the name index does not hold
+    static constexpr qint64 kPoucasPromocoes = 2000;
     bool m_brutaContada = false;
     bool m_chavesLidas = false;
     int m_colunaChave = 0;
