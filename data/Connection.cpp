@@ -240,10 +240,15 @@ void Connection::giveBackSqlite(const QString &sql, void *statement)
         return;
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    // A search makes a handful of texts per mode; the pool keeps the recent ones.
-    if (m_pool.contains(sql) || m_pool.size() >= 64 || !isOpen()) {
+    if (m_pool.contains(sql) || !isOpen()) {
         sqlite3_finalize(st);
         return;
+    }
+    // A search makes a handful of texts per mode and values; a full pool starts again.
+    if (m_pool.size() >= 64) {
+        for (void *outro : std::as_const(m_pool))
+            sqlite3_finalize(static_cast<sqlite3_stmt *>(outro));
+        m_pool.clear();
     }
     m_pool.insert(sql, st);
 }

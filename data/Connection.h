@@ -83,7 +83,7 @@ public:
     // Embedded store: a statement written for SQLite itself, prepared once and kept in a pool for
     // the next time the same text runs. Taken, it is the taker's alone (the same text taken
     // twice gets two statements); giveBackSqlite resets it and keeps it, or finalizes it when
-    // the pool has one already or is full.
+    // the pool has one already.
     void *takeSqlite(const QString &sql);
     void giveBackSqlite(const QString &sql, void *statement);
 

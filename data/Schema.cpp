@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <sqlite3.h>
 #include <vector>
 
@@ -682,41 +683,32 @@ void atualizaColacao(sqlite3 *db);
 // Creates the register's indexes a store made before them lacks. A store another workstation is
 // writing to just now gets them on a later opening: the program works without them, only
 // slower.
-// Register indexes an earlier version made, replaced by wider ones above.
-const char *const kIndicesAposentados[] = {"IX_Pessoa_nmPessoa_Ser_Existir_dsAtivo"};
-
 void ensureRegisterIndexes(sqlite3 *db)
 {
-    const auto existe = [db](const QString &nome) {
-        return !roda(
-                    db,
+    const auto falta = [db](const Index &i) {
+        return roda(db,
                     QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?"),
-                    {nome})
-                    .isEmpty();
+                    {indexName(i)})
+            .isEmpty();
     };
-    QStringList faltam, novos, aposentados;
-    for (const Index &i : registerIndexes())
-        if (!existe(indexName(i))) {
-            faltam << createIndex(i, false);
-            novos << indexName(i);
-        }
-    for (const char *nome : kIndicesAposentados)
-        if (existe(QLatin1String(nome)))
-            aposentados << QLatin1String(nome);
-    if (faltam.isEmpty() && aposentados.isEmpty())
+    if (std::none_of(registerIndexes().begin(), registerIndexes().end(), falta))
         return;
-    const bool estatisticas =
-        !roda(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'sqlite_stat1'"))
-             .isEmpty();
+    // An index an earlier version made and a wider one replaced stays: a station not updated
+    // yet would only make it again.
     try {
         roda(db, QStringLiteral("BEGIN IMMEDIATE"));
-        for (const QString &sql : faltam)
-            roda(db, QString(sql).replace(QStringLiteral("CREATE INDEX"),
-                                          QStringLiteral("CREATE INDEX IF NOT EXISTS")));
-        for (const QString &nome : aposentados)
-            roda(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(nome));
+        // Again under the write lock: another station may have made them meanwhile.
+        QStringList novos;
+        for (const Index &i : registerIndexes())
+            if (falta(i)) {
+                roda(db, createIndex(i, false));
+                novos << indexName(i);
+            }
         // A store the planner has statistics for gets them for its new indexes too, or the
         // planner would weigh them blindly against the others.
+        const bool estatisticas =
+            !roda(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'sqlite_stat1'"))
+                 .isEmpty();
         if (estatisticas)
             for (const QString &nome : novos)
                 roda(db, QStringLiteral("ANALYZE %1").arg(nome));

@@ -581,9 +581,9 @@ private Q_SLOTS:
         QCOMPARE(conta(outra, QStringLiteral("Select count(*) as N From Pessoa")), 3);
     }
 
-    // A store with the name index of an earlier version gets the wider one (with statistics,
-    // as the rest of the store has them) and loses the old one, once.
-    void retiredIndexIsReplacedOnOpening()
+    // A store with the name index of an earlier version gets the wider one, with statistics as
+    // the rest of the store has them, once; the old index stays for the stations not updated.
+    void widerIndexIsAddedOnOpening()
     {
         const QString arquivo = m_dir.filePath(QStringLiteral("indice-antigo.db"));
         QFile::remove(arquivo);
@@ -607,7 +607,7 @@ private Q_SLOTS:
             Connection c;
             c.setConnectionString(ConnectionString::sqliteFor(arquivo));
             c.open();
-            QCOMPARE(lista(c, indices, QStringLiteral("name")), QStringList{novo});
+            QCOMPARE(lista(c, indices, QStringLiteral("name")), (QStringList{antigo, novo}));
             QCOMPARE(conta(c,
                            QStringLiteral("Select count(*) as N From sqlite_stat1 Where idx = "
                                           ":I"),

@@ -566,7 +566,7 @@ void TFrmPrincipalPreVenda::PesquisaProdutos()
         LblListados->setText(QStringLiteral("Listados--> %1").arg(r->total()));
     } else {
         // More than a page: the grid shows its rows first and the count follows once it is
-        // drawn, unless another search (or anything that needed the count) came before.
+        // drawn, unless another search came before.
         const quint64 busca = m_buscasDeProdutos;
         QTimer::singleShot(1, this, [this, busca] {
             if (busca != m_buscasDeProdutos)
