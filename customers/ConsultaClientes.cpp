@@ -392,7 +392,9 @@ ComandoSql primeiraTelaClientes(const FiltroClientes &f, int linhas)
 ComandoSql grupoDaPesquisaClientes(const FiltroClientes &f)
 {
     ComandoSql cmd;
-    if (f.clickou)
+    // The name index pays when most customers it meets are listed: not under a filter that
+    // may keep only a few of them (a type, wholesale or retail, the inactive ones).
+    if (f.clickou || f.porTipo || f.atacado != 0 || f.situacao == 2)
         return cmd;
     if (f.campo == ccEstado)
         cmd.sql = QStringLiteral(

@@ -72,7 +72,8 @@ ComandoSql primeiraTelaClientes(const FiltroClientes &filtro, int linhas);
 // where the text selects most of the store's addresses: sorting all of them to show the first
 // screen costs more than reading the name index and keeping the rows that match.
 // grupoDaPesquisaClientes counts the addresses that first screen comes from (columns Estado,
-// the first state the text selects, NULL for Cidade, and Enderecos); empty for other searches.
+// the first state the text selects, NULL for Cidade, and Enderecos); empty for other searches
+// and under a filter that may keep few of the customers.
 // From kGrupoGrande addresses up, primeiraTelaPeloNome (given that Estado) is tried first; it
 // gives the same first keys, in the same order, when it fills the screen.
 ComandoSql grupoDaPesquisaClientes(const FiltroClientes &filtro);
