@@ -56,6 +56,8 @@ inline trevalia::TFrmPrincipalPreVenda *entraComoAdmin(trevalia::Inicio &janelas
     janelas.login->editUsuario->setEditText(QStringLiteral("ADMIN"));
     janelas.login->EditSenha->setText(QStringLiteral("1234"));
     janelas.login->BtnOkClick();
+    // The start-up lists keep arriving after the login; a measurement starts once they are in.
+    janelas.principal->aguardaPreCarga();
     QApplication::processEvents();
     return janelas.principal;
 }

@@ -810,7 +810,7 @@ private:
         const auto volta = [&](std::initializer_list<const char *> quais) {
             return ehPalavra(k, quais) ? (--k, true) : false;
         };
-        if (!volta({")"}) || m_p[size_t(std::max(k, 0))].tipo != Palavra::Sinal ||
+        if (!volta({")"}) || k < 0 || m_p[size_t(k)].tipo != Palavra::Sinal ||
             !texto(m_p[size_t(k)]).at(0).isDigit())
             return -1;
         --k;
