@@ -26,8 +26,6 @@ const QString TFrmRelSaida::kTodos = QStringLiteral("  <<Todos>>");
 
 namespace {
 
-const QString kRotuloDetalhe = QStringLiteral("Localizar especificação contendo: ");
-
 const char *const kSqlClientes =
     "SELECT P.nmPessoa,P.cdPessoa,E.nmLogradouro,T.dsNaturalidade as Apelido,C.dsPreVenda      "
     "FROM P_Fisica as T INNER JOIN Endereco as E ON T.cdPessoa = E.cdPessoa INNER JOIN         "
@@ -351,7 +349,7 @@ void TFrmRelSaida::RadioGroup1Click()
         QString resposta;
         {
             SuspendeEnterComoTab enter;
-            resposta = InputBox(QStringLiteral("Localizar também pela especificação"),
+            resposta = InputBox(kTituloDetalhe,
                                 QStringLiteral("Entre com o texto para pesquisa, ou pressione "
                                                "enter para cotinuar!"),
                                 QString());

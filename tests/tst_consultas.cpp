@@ -176,7 +176,7 @@ private Q_SLOTS:
         (*p->dlg)->digita(QString());
         j->RadioGroup1->setItemIndex(5);
         QVERIFY(!j->LblEspecificacao->isHidden());
-        QCOMPARE(j->LblEspecificacao->text(), QStringLiteral("Localizar especificação contendo: "));
+        QCOMPARE(j->LblEspecificacao->text(), kRotuloDetalhe);
         j->RadioGroup1->setItemIndex(1);
         (*p->dlg)->digita(QString());
         j->RadioGroup1->setItemIndex(5);

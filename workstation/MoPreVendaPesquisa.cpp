@@ -25,7 +25,6 @@ namespace trevalia {
 
 namespace {
 
-const QString kRotuloDetalhe = QStringLiteral("Localizar especifica\u00e7\u00e3o contendo: ");
 const QColor kAzulCeu(166, 202, 240);
 const QColor kVerdeDinheiro(192, 220, 192);
 const QColor kPrata(192, 192, 192);
@@ -542,7 +541,8 @@ void TFrmPrincipalPreVenda::PesquisaProdutos()
         if (modo >= 0 && modo < 7)
             r->setParam(QLatin1String(parametros[parametroDoModo[modo]]), EdtConsulta->text());
         if (modo == 5 && LblEspecificacao->text() != kRotuloDetalhe)
-            r->setParam(QStringLiteral("@DSREFERENCIA"), LblEspecificacao->text().mid(34));
+            r->setParam(QStringLiteral("@DSREFERENCIA"),
+                        LblEspecificacao->text().mid(kRotuloDetalhe.size()));
         r->setParam(QStringLiteral("@ATACADOVAREJO"), s.vAtacadoVarejo.texto());
         r->setParam(QStringLiteral("@STATUS"), textoOuNulo(vFiltroStatus));
         if (venda) {
@@ -631,11 +631,10 @@ void TFrmPrincipalPreVenda::RadioGroup1Click()
         QString resposta;
         {
             SuspendeEnterComoTab enter;
-            resposta =
-                InputBox(QStringLiteral("Localizar tamb\u00e9m pela especifica\u00e7\u00e3o"),
-                         QStringLiteral("Entre com o texto para pesquisa, ou pressione "
-                                        "enter para continuar!"),
-                         QString());
+            resposta = InputBox(kTituloDetalhe,
+                                QStringLiteral("Entre com o texto para pesquisa, ou pressione "
+                                               "enter para continuar!"),
+                                QString());
         }
         resposta = resposta.left(20);
         // An empty answer means no filter on the product detail text (dsEspecificacao).

@@ -12,6 +12,13 @@ namespace trevalia {
 // program.
 inline constexpr char kProcedureConsulta[] = "SP_CON_ESTOQUE_TOLVAN;1";
 
+// The search panels' filter on the product detail text (search mode 5): the caption of the
+// label that shows it, the text asked for following it, and the title of the box that asks.
+inline const QString kRotuloDetalhe =
+    QStringLiteral("Localizar especifica\u00e7\u00e3o contendo: ");
+inline const QString kTituloDetalhe =
+    QStringLiteral("Localizar tamb\u00e9m pela especifica\u00e7\u00e3o");
+
 // Text of the procedure installed on SQL Server with ALTER PROCEDURE.
 QString textoProcedureConsulta();
 
