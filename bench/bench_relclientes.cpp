@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
         const std::clock_t cpuPrevia = std::clock();
         TVisualizaRelatorio previa(relatorio.relatorio());
         previa.show();
-        while (previa.imagemAtual().isNull() && t.elapsed() < 10000)
+        while (previa.paginasDesenhadas() == 0 && t.elapsed() < 10000)
             QApplication::processEvents();
         mostra(QStringLiteral("primeira página da prévia"), t.nsecsElapsed() / 1e6, 1000);
         mostra(QStringLiteral("  (tempo de processador)"),

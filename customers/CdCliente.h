@@ -270,7 +270,6 @@ private:
     // Cities of each state already read: the list of a state does not change while the
     // window is open.
     QHash<QString, QList<QPair<QString, QString>>> m_municipios;
-    QString m_ufMunicipios;
     // Seller lists by mode (browsing lists inactive sellers too).
     QHash<bool, QList<QPair<QString, QString>>> m_vendedores;
     bool m_vendedoresAtivos = false;

@@ -112,7 +112,6 @@ void TFrmCdCliente::preencheMunicipios(const QString &uf)
                            AdoQryMunicipio->asString(QStringLiteral("CDMUNICIPIO")));
         m_municipios.insert(uf, l);
     }
-    m_ufMunicipios = uf;
     QSignalBlocker b(CbxCidade);
     CbxCidade->clear();
     for (const auto &[nome, codigo] : m_municipios.value(uf))

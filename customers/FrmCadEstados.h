@@ -28,7 +28,6 @@ public:
     constexpr TipoStatus() = default;
     constexpr TipoStatus(Tstatus s) : m_bits(quint8(1u << s)) {}
     constexpr quint8 byte() const { return m_bits; }
-    constexpr bool contem(Tstatus s) const { return m_bits & (1u << s); }
     constexpr bool operator==(const TipoStatus &o) const = default;
 
 private:

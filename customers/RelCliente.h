@@ -10,8 +10,6 @@
 #include <memory>
 #include <vector>
 
-class QWidget;
-
 namespace data {
 class Connection;
 }
@@ -37,7 +35,6 @@ public:
     QStringList campos() const override { return m_campos; }
 
     void acrescenta(std::vector<QVariant> linha) { m_linhas.push_back(std::move(linha)); }
-    int indice(const QString &campo) const { return m_indices.value(campo, -1); }
 
 private:
     QStringList m_campos;

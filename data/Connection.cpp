@@ -214,23 +214,35 @@ void Connection::finalizePrepared()
     m_pool.clear();
 }
 
-void *Connection::takeSqlite(const QString &sql)
+namespace {
+
+sqlite3 *aberta(void *handle)
 {
-    if (void *st = m_pool.take(sql))
-        return st;
-    auto *db = static_cast<sqlite3 *>(sqliteHandle());
-    if (!db)
+    if (!handle)
         throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
-    const QByteArray utf8 = sql.toUtf8();
+    return static_cast<sqlite3 *>(handle);
+}
+
+sqlite3_stmt *prepara(sqlite3 *db, const QByteArray &utf8)
+{
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(st);
         throw DbError(msg);
     }
-    if (!st)
+    if (!st) // only blanks or a comment
         throw DbError(QStringLiteral("Comando vazio."));
     return st;
+}
+
+} // namespace
+
+void *Connection::takeSqlite(const QString &sql)
+{
+    if (void *st = m_pool.take(sql))
+        return st;
+    return prepara(aberta(sqliteHandle()), sql.toUtf8());
 }
 
 void Connection::giveBackSqlite(const QString &sql, void *statement)
@@ -258,20 +270,10 @@ void *Connection::preparedSqlite(const QString &sql)
     auto it = m_prepared.constFind(sql);
     if (it != m_prepared.constEnd())
         return *it;
-    auto *db = static_cast<sqlite3 *>(sqliteHandle());
-    if (!db)
-        throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    sqlite3 *db = aberta(sqliteHandle());
     if (m_prepared.size() >= 200)
         finalizePrepared();
-    const QByteArray utf8 = SqlDialect::withIndexedLikes(sql, textColumns(db)).toUtf8();
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(st);
-        throw DbError(msg);
-    }
-    if (!st) // only blanks or a comment
-        throw DbError(QStringLiteral("Comando vazio."));
+    sqlite3_stmt *st = prepara(db, SqlDialect::withIndexedLikes(sql, textColumns(db)).toUtf8());
     m_prepared.insert(sql, st);
     return st;
 }

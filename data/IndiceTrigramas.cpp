@@ -175,15 +175,6 @@ void IndiceTrigramas::criaSeFaltar(sqlite3 *db)
             QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(QLatin1String(kTabela)));
 }
 
-bool IndiceTrigramas::indexada(const QString &coluna)
-{
-    const QString c = coluna.section(QLatin1Char('.'), -1);
-    for (const char *k : kColunas)
-        if (c.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 IndiceTrigramas::Consulta IndiceTrigramas::consultaContem(const QString &coluna,
                                                           const QString &texto)
 {
@@ -215,17 +206,6 @@ IndiceTrigramas::Consulta IndiceTrigramas::consultaContem(const QString &coluna,
     r.expressao = frases.join(QStringLiteral(" AND "));
     r.exata = frases.size() == 1 && !texto.contains(QLatin1Char('%')) &&
               !texto.contains(QLatin1Char('_'));
-    return r;
-}
-
-QStringList IndiceTrigramas::trigramas(const QString &texto)
-{
-    QStringList r;
-    const QByteArray u = texto.toUtf8();
-    cortaTrigramas(u.constData(), int(u.size()), [&](const std::string &t, int, int) {
-        r << QString::fromStdString(t);
-        return SQLITE_OK;
-    });
     return r;
 }
 

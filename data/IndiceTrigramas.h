@@ -34,9 +34,6 @@ public:
     static void criaSeFaltar(sqlite3 *db);
     static bool existe(sqlite3 *db);
 
-    // Is this product column in the index?
-    static bool indexada(const QString &coluna);
-
     // The index condition for "column LIKE '%' + texto + '%'": a MATCH expression on the
     // column, or empty when no fixed piece of texto has three letters (the scan then decides).
     // exata tells that the index alone answers the LIKE, with nothing left for LIKE to check.
@@ -46,9 +43,6 @@ public:
         bool exata = false;
     };
     static Consulta consultaContem(const QString &coluna, const QString &texto);
-
-    // What a text holds for the index: its runs of three folded letters (for the tests).
-    static QStringList trigramas(const QString &texto);
 };
 
 } // namespace data

@@ -6,9 +6,9 @@
 #include "data/SqlDialect.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <algorithm>
 #include <sqlite3.h>
 #include <vector>
 
@@ -685,13 +685,19 @@ void atualizaColacao(sqlite3 *db);
 // slower.
 void ensureRegisterIndexes(sqlite3 *db)
 {
-    const auto falta = [db](const Index &i) {
-        return roda(db,
-                    QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?"),
-                    {indexName(i)})
-            .isEmpty();
+    // One read of the store's index names, at every opening.
+    const auto faltam = [db] {
+        QSet<QString> existentes;
+        for (const QStringList &l :
+             roda(db, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'index'")))
+            existentes.insert(l.value(0));
+        QList<const Index *> r;
+        for (const Index &i : registerIndexes())
+            if (!existentes.contains(indexName(i)))
+                r << &i;
+        return r;
     };
-    if (std::none_of(registerIndexes().begin(), registerIndexes().end(), falta))
+    if (faltam().isEmpty())
         return;
     // An index an earlier version made and a wider one replaced stays: a station not updated
     // yet would only make it again.
@@ -699,11 +705,10 @@ void ensureRegisterIndexes(sqlite3 *db)
         roda(db, QStringLiteral("BEGIN IMMEDIATE"));
         // Again under the write lock: another station may have made them meanwhile.
         QStringList novos;
-        for (const Index &i : registerIndexes())
-            if (falta(i)) {
-                roda(db, createIndex(i, false));
-                novos << indexName(i);
-            }
+        for (const Index *i : faltam()) {
+            roda(db, createIndex(*i, false));
+            novos << indexName(*i);
+        }
         // A store the planner has statistics for gets them for its new indexes too, or the
         // planner would weigh them blindly against the others.
         const bool estatisticas =

@@ -112,9 +112,8 @@ void TVisualizaRelatorio::desenhaAtual()
         painter.setRenderHint(QPainter::TextAntialiasing);
         rel::desenhaPagina(painter, m_relatorio, m_paginas, m_atual);
     }
-    m_imagem = imagem;
-    m_folha->setPixmap(QPixmap::fromImage(m_imagem));
-    m_folha->resize(m_imagem.size());
+    m_folha->setPixmap(QPixmap::fromImage(imagem));
+    m_folha->resize(imagem.size());
     ++m_desenhadas;
     m_desenhada = true;
 }

@@ -26,8 +26,6 @@ public:
     // Pages drawn for the screen so far (a page shown again is drawn again).
     int paginasDesenhadas() const { return m_desenhadas; }
     const rel::Relatorio &relatorio() const { return m_relatorio; }
-    // The page on screen as an image, for tests and screenshots.
-    QImage imagemAtual() const { return m_imagem; }
 
     void imprime();
     void salvaComoPdf();
@@ -45,7 +43,6 @@ private:
     int m_desenhadas = 0;
     bool m_desenhada = false;
     double m_zoom = 1.0;
-    QImage m_imagem;
     QScrollArea *m_rolagem = nullptr;
     QLabel *m_folha = nullptr;
     QLabel *m_lblPagina = nullptr;

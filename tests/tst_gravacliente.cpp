@@ -42,14 +42,6 @@ const QStringList kPreparo = {
 const QString kCnpjValido = QStringLiteral("11222333000181");
 const QString kCpfValido = QStringLiteral("12345678909");
 
-QStringList textos(DialogosRoteirizados &d)
-{
-    QStringList l;
-    for (const auto &m : d.mostradas)
-        l << m.texto;
-    return l;
-}
-
 } // namespace
 
 class TstGravaCliente : public QObject
@@ -278,7 +270,7 @@ private Q_SLOTS:
         if (vencimentos)
             c->PgCtrolMdCadastro->setCurrentWidget(c->TBSheetVencimentos);
         c->BtnMdSalvar->click();
-        QCOMPARE(textos(**j.dlg), QStringList{"Inclusão Ok!"});
+        QCOMPARE(j.textos(), QStringList{"Inclusão Ok!"});
         QCOMPARE(c->Status, TipoStatus(Padrao));
         const QString w = QStringLiteral(" where cdPessoa = %1").arg(codigo);
         QCOMPARE(valor("select count(*) from Pessoa" + w +
@@ -346,7 +338,7 @@ private Q_SLOTS:
         if (resposta >= 0)
             (*j.dlg)->responde(Resposta(resposta));
         c->BtnMdSalvar->click();
-        QCOMPARE(textos(**j.dlg), mensagens);
+        QCOMPARE(j.textos(), mensagens);
         const QString sql =
             juridica ? QStringLiteral("select count(*) from P_Juridica where CGC = '%1'")
                      : QStringLiteral("select count(*) from P_Fisica where dsCpf = '%1'");
@@ -382,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(e);
         e->setText(texto);
         c->BtnMdSalvar->click();
-        QCOMPARE(textos(**j.dlg), QStringList{mensagem});
+        QCOMPARE(j.textos(), QStringList{mensagem});
         QCOMPARE(c->Status, TipoStatus(Novo));
         QVERIFY(e->hasFocus() || !QApplication::activeWindow());
         QCOMPARE(valor("select count(*) from Pessoa where nmPessoa = 'NUMEROS'"), 0);
@@ -412,7 +404,7 @@ private Q_SLOTS:
         });
         c->BtnMdSalvar->click();
         data::Connection::setStatementHook({});
-        QCOMPARE(textos(**j.dlg), QStringList{"Não foi possivel salvar os dados!"});
+        QCOMPARE(j.textos(), QStringList{"Não foi possivel salvar os dados!"});
         QCOMPARE(c->Status, TipoStatus(Novo));
         QCOMPARE(c->EdtNome->text(), QStringLiteral("TUDO OU NADA"));
         QCOMPARE(valor("select count(*) from Pessoa where nmPessoa = 'TUDO OU NADA'"), 0);
@@ -420,7 +412,7 @@ private Q_SLOTS:
         QCOMPARE(valor("select count(*) from LogEventos"), log);
         (*j.dlg)->mostradas.clear();
         c->BtnMdSalvar->click();
-        QCOMPARE(textos(**j.dlg), QStringList{"Inclusão Ok!"});
+        QCOMPARE(j.textos(), QStringList{"Inclusão Ok!"});
         QCOMPARE(valor("select count(*) from Pessoa where nmPessoa = 'TUDO OU NADA'"), 1);
     }
 
@@ -448,7 +440,7 @@ private Q_SLOTS:
         });
         c->BtnMdSalvar->click();
         data::Connection::setStatementHook({});
-        QCOMPARE(textos(**j.dlg), QStringList{"Não foi possivel alterar os dados!"});
+        QCOMPARE(j.textos(), QStringList{"Não foi possivel alterar os dados!"});
         QCOMPARE(c->Status, TipoStatus(Alterar));
         QCOMPARE(c->EdtNome->text(), QStringLiteral("NOVO NOME"));
         QCOMPARE(texto("select nmPessoa from Pessoa where cdPessoa = 140"), "SEM MOVIMENTO");
@@ -459,7 +451,7 @@ private Q_SLOTS:
                  0);
         (*j.dlg)->mostradas.clear();
         c->BtnMdSalvar->click();
-        QCOMPARE(textos(**j.dlg), QStringList{"Alteração Ok!"});
+        QCOMPARE(j.textos(), QStringList{"Alteração Ok!"});
         QCOMPARE(texto("select nmPessoa from Pessoa where cdPessoa = 140"), "NOVO NOME");
         QCOMPARE(c->Status, TipoStatus(Padrao));
         QCOMPARE(c->EdtNome->text(), QStringLiteral("NOVO NOME"));
@@ -478,7 +470,7 @@ private Q_SLOTS:
         alterar(c, 140);
         j.executa("delete from Pessoa where cdPessoa = 140");
         c->BtnMdSalvar->click();
-        QCOMPARE(textos(**j.dlg), QStringList{"Não foi possivel alterar os dados!"});
+        QCOMPARE(j.textos(), QStringList{"Não foi possivel alterar os dados!"});
         QCOMPARE(valor("select count(*) from Pessoa where cdPessoa = 140"), 0);
         QCOMPARE(valor("select count(*) from Cliente where cdPessoa = 140 and cdRegiao = 1"), 1);
     }
@@ -494,7 +486,7 @@ private Q_SLOTS:
         alterar(c, 140);
         c->EdtIdentidade->setText(QStringLiteral("RG 9"));
         c->BtnMdSalvar->click();
-        QCOMPARE(textos(**j.dlg), QStringList{"Alteração Ok!"});
+        QCOMPARE(j.textos(), QStringList{"Alteração Ok!"});
         QCOMPARE(texto("select dsOutro from P_Fisica where cdPessoa = 140"), "FICA");
         QCOMPARE(texto("select dsIdentidade from P_Fisica where cdPessoa = 140"), "RG 9");
 
@@ -504,7 +496,7 @@ private Q_SLOTS:
         c->MskCgc->setText(kCnpjValido);
         c->EdtRazao->setText(QStringLiteral("RAZAO"));
         c->BtnMdSalvar->click();
-        QCOMPARE(textos(**j.dlg), QStringList{"Alteração Ok!"});
+        QCOMPARE(j.textos(), QStringList{"Alteração Ok!"});
         QCOMPARE(valor("select count(*) from P_Fisica where cdPessoa = 140"), 0);
         QCOMPARE(texto("select CGC from P_Juridica where cdPessoa = 140"), kCnpjValido);
         QCOMPARE(texto("select Existir from Pessoa where cdPessoa = 140"), "J");
@@ -528,7 +520,7 @@ private Q_SLOTS:
         QVERIFY(c->ADOQryConsulta->localiza(140));
         c->DBGrid1DblClick();
         (excluir ? c->BtnMdExcluir : c->BtnMdAlterar)->click();
-        QCOMPARE(textos(**j.dlg), QStringList{mensagem});
+        QCOMPARE(j.textos(), QStringList{mensagem});
         QCOMPARE(c->Status, TipoStatus(Padrao));
         QVERIFY(c->EdtNome->isReadOnly());
         QCOMPARE(valor("select count(*) from Pessoa where cdPessoa = 140"), 1);
@@ -594,7 +586,7 @@ private Q_SLOTS:
         });
         c->BtnMdExcluir->click();
         data::Connection::setStatementHook({});
-        QCOMPARE(textos(**j.dlg), (QStringList{"Confirma a exclusão deste cliente?", mensagem}));
+        QCOMPARE(j.textos(), (QStringList{"Confirma a exclusão deste cliente?", mensagem}));
         for (const char *t : {"Pessoa", "Cliente", "P_Fisica", "Endereco"})
             QCOMPARE(valor(QStringLiteral("select count(*) from %1 where cdPessoa = 140")
                                .arg(QLatin1String(t))),
@@ -640,7 +632,7 @@ private Q_SLOTS:
         alterar(c, 140);
         c->findChild<QLineEdit *>(campo)->setText(novo);
         c->BtnMdSalvar->click();
-        QCOMPARE(textos(**j.dlg), QStringList{"Alteração Ok!"});
+        QCOMPARE(j.textos(), QStringList{"Alteração Ok!"});
         data::Connection cx;
         cx.setConnectionString(data::ConnectionString::sqliteFor(j.loja));
         cx.open();
@@ -668,7 +660,7 @@ private Q_SLOTS:
         alterar(c, 140);
         c->EdtNome->setText(QStringLiteral("TERCEIRO"));
         c->BtnMdSalvar->click();
-        QCOMPARE(textos(**j.dlg), (QStringList{"Alteração Ok!", "Alteração Ok!"}));
+        QCOMPARE(j.textos(), (QStringList{"Alteração Ok!", "Alteração Ok!"}));
         QCOMPARE(valor("select count(*) from PESSOA_ALT_SPED where cdPessoa = 140"), 2);
         QCOMPARE(texto("select dsConteudoAnterior from PESSOA_ALT_SPED where nrCampo = 3"),
                  "SEGUNDO");
@@ -705,7 +697,7 @@ private Q_SLOTS:
         c->BtnMdSalvar->click();
         outra->wait();
         delete outra;
-        QCOMPARE(textos(**j.dlg), QStringList{"Inclusão Ok!"});
+        QCOMPARE(j.textos(), QStringList{"Inclusão Ok!"});
         QCOMPARE(valor("select cdPessoa from Pessoa where nmPessoa = 'ESTACAO 2'"), provisorio);
         QCOMPARE(valor("select cdPessoa from Pessoa where nmPessoa = 'ESTACAO 1'"), provisorio + 1);
         QCOMPARE(valor(QStringLiteral("select count(*) from Cliente where cdPessoa = %1")
@@ -727,7 +719,7 @@ private Q_SLOTS:
                                  "ESTACAO','C')")
                       .arg(provisorio));
         c->BtnMdSalvar->click();
-        QCOMPARE(textos(**j.dlg), QStringList{"Inclusão Ok!"});
+        QCOMPARE(j.textos(), QStringList{"Inclusão Ok!"});
         const QString final = QString::number(provisorio + 1);
         QCOMPARE(texto("select nrCartao from Cliente where cdPessoa = " + final),
                  final + DigitoModulo11(final));
@@ -778,7 +770,7 @@ private Q_SLOTS:
         const qint64 antes = valor("select count(*) from Chamado");
         c->BtnChamados->click();
         c->BtnChamados->click();
-        QCOMPARE(textos(**j.dlg), mensagens);
+        QCOMPARE(j.textos(), mensagens);
         QCOMPARE(valor("select count(*) from Chamado") - antes, chamados);
         QCOMPARE(valor("select count(*) from Chamado where cdPessoa = 140 and cdPessoa_1 is not "
                        "null"),
@@ -799,7 +791,7 @@ private Q_SLOTS:
         alterar(c, 140);
         c->EdtContrato->setText(QStringLiteral("K9"));
         c->BtnMdSalvar->click();
-        QCOMPARE(textos(**j.dlg), QStringList{"Alteração Ok!"});
+        QCOMPARE(j.textos(), QStringList{"Alteração Ok!"});
         QCOMPARE(valor("select count(*) from Cliente where cdPessoa = 140 and dsContrato = 'K9' "
                        "and dtInicio is null and dtFim is null and tpStatus is null"),
                  1);

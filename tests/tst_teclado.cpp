@@ -81,7 +81,6 @@ private Q_SLOTS:
         NaoProcessaMsg();
     }
 
-    // Typing into a field the focus was moved to replaces its text; a click places the caret.
     // A date field is left by Tab, Shift+Tab and (Enter acting as Tab) Enter, not walked through
     // its day, month and year.
     void campoDeData_data()
@@ -117,6 +116,7 @@ private Q_SLOTS:
         NaoProcessaMsg();
     }
 
+    // Typing into a field the focus was moved to replaces its text; a click places the caret.
     void textoSubstituidoAoEntrar_data()
     {
         QTest::addColumn<QString>("como");

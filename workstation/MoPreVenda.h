@@ -320,6 +320,8 @@ private:
     LeituraPessoas *m_leituraPessoas = nullptr;
     void aguardaPessoas();
     void recebePessoas(LeituraPessoas *leitura);
+    // A people list read beside the window takes its place in the customer box.
+    void poeListaChegada(ListaPessoas::Linhas linhas, const QString &sql);
     void mostraListaPessoas(ListaPessoas::Linhas linhas);
 };
 

@@ -248,20 +248,10 @@ void TFrmPrincipalPreVenda::absorvePreCarga()
     carga->deleteLater();
     std::shared_ptr<ListaProdutos> produtos = carga->produtos;
     m_produtos = produtos ? std::move(produtos) : leListaProdutos(DModulo()->Conexao);
-    // The people list serves the fill waiting for it, and no later one. A list the reader could
-    // not get is read here, where a failure reaches the error box.
+    // The people list serves the fill waiting for it, and no later one.
     if (m_pessoasPendentes) {
         m_pessoasPendentes = false;
-        ListaPessoas::Linhas linhas =
-            carga->pessoas ? carga->pessoas
-                           : ListaPessoas::le(DModulo()->Conexao, carga->sqlPessoas());
-        // Whatever is typed in the box stays; nobody was chosen from it meanwhile, as it
-        // offered nobody and every use of the list waited for it.
-        const QString texto = CbxCliente->currentText();
-        const QSignalBlocker bloqueio(CbxCliente);
-        m_pessoas->define(linhas);
-        CbxCliente->setCurrentIndex(-1);
-        CbxCliente->setEditText(texto);
+        poeListaChegada(carga->pessoas, carga->sqlPessoas());
     }
 }
 

@@ -253,13 +253,13 @@ void TFrmPrincipalPreVenda::CarregaClientes()
     ListaPessoas::Linhas linhas;
     // Once the window is on screen the list is read beside it: a store's hundred thousand
     // customers take longer than a key press should.
-    if (!linhas && isVisible()) {
+    if (isVisible()) {
         m_leituraPessoas = new LeituraPessoas(DModulo()->Conexao.connectionString(), sql, this);
         LeituraPessoas *leitura = m_leituraPessoas;
         connect(leitura, &LeituraPessoas::concluida, this,
                 [this, leitura] { protegido([&] { recebePessoas(leitura); }); });
         linhas = std::make_shared<const PessoasLidas>();
-    } else if (!linhas) {
+    } else {
         linhas = ListaPessoas::le(DModulo()->Conexao, sql);
     }
     mostraListaPessoas(linhas);
@@ -296,10 +296,16 @@ void TFrmPrincipalPreVenda::recebePessoas(LeituraPessoas *leitura)
     m_leituraPessoas = nullptr;
     leitura->aguarda();
     leitura->deleteLater();
+    poeListaChegada(leitura->pessoas, leitura->sql());
+}
+
+void TFrmPrincipalPreVenda::poeListaChegada(ListaPessoas::Linhas linhas, const QString &sql)
+{
     // A list the reader could not get is read here, where a failure reaches the error box.
-    ListaPessoas::Linhas linhas =
-        leitura->pessoas ? leitura->pessoas : ListaPessoas::le(DModulo()->Conexao, leitura->sql());
-    // Nothing was chosen meanwhile: every use of the list waited for it.
+    if (!linhas)
+        linhas = ListaPessoas::le(DModulo()->Conexao, sql);
+    // Whatever is typed in the box stays; nobody was chosen from it meanwhile, as every use of
+    // the list waited for it.
     const QString texto = CbxCliente->currentText();
     const QSignalBlocker bloqueio(CbxCliente);
     m_pessoas->define(linhas);
