@@ -67,6 +67,18 @@ protected:
         // At once, so a key already waiting (a scanner, fast typing after Enter) replaces the text
         // too; a line edit keeps the selection through its own focus handling for these reasons.
         campo->selectAll();
+        if (!campo->inputMask().isEmpty()) {
+            // A masked field answers Tab by putting the cursor on its first blank, after this
+            // filter: select again once that is done, unless typing has begun meanwhile.
+            const QString texto = campo->text();
+            QMetaObject::invokeMethod(
+                campo,
+                [campo, texto] {
+                    if (campo->hasFocus() && campo->text() == texto && !campo->hasSelectedText())
+                        campo->selectAll();
+                },
+                Qt::QueuedConnection);
+        }
         return false;
     }
 };

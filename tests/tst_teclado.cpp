@@ -131,6 +131,11 @@ private Q_SLOTS:
                                                  << "2";
         QTest::newRow("mouse click at the end") << "clique"
                                                 << "0,002";
+        // A masked field (a CEP) puts its cursor on the first blank when Tab reaches it.
+        QTest::newRow("masked field, Tab") << "mascara tab"
+                                           << "2-";
+        QTest::newRow("masked field, Enter as Tab") << "mascara enter"
+                                                    << "2-";
     }
     void textoSubstituidoAoEntrar()
     {
@@ -144,13 +149,25 @@ private Q_SLOTS:
         auto *combo = new QComboBox(&tela);
         combo->setEditable(true);
         combo->setEditText(QStringLiteral("0,00"));
+        auto *cep = new QLineEdit(&tela);
+        cep->setInputMask(QStringLiteral("99999-999;_"));
+        cep->setText(QStringLiteral("49000000"));
         layout->addWidget(antes);
         layout->addWidget(quantidade);
         layout->addWidget(combo);
-        QVERIFY(focoEm(tela, antes));
+        layout->addWidget(cep);
+        const bool mascara = como.startsWith(QLatin1String("mascara"));
+        QVERIFY(focoEm(tela, mascara ? static_cast<QWidget *>(combo) : antes));
 
-        QLineEdit *alvo = como == QLatin1String("combo") ? combo->lineEdit() : quantidade;
-        if (como == QLatin1String("tab")) {
+        QLineEdit *alvo = como == QLatin1String("combo") ? combo->lineEdit()
+                          : mascara                      ? cep
+                                                         : quantidade;
+        if (como == QLatin1String("mascara tab")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        } else if (como == QLatin1String("mascara enter")) {
+            ProcessaMsg();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else if (como == QLatin1String("tab")) {
             QTest::keyClick(antes, Qt::Key_Tab);
         } else if (como == QLatin1String("enter")) {
             ProcessaMsg();
