@@ -52,8 +52,9 @@ void TRadioGroup::escolheVizinho(int passo)
     setItemIndex(i);
     // The option's own handler may move the focus on (to the document number, say); the next
     // arrow must still choose the next option, so the focus stays on the one chosen. Enter or
-    // Tab leaves the group.
-    if (QAbstractButton *b = m_buttons.button(i))
+    // Tab leaves the group. The handler may also have refused the choice and chosen another
+    // option: the focus goes to whichever option is chosen now.
+    if (QAbstractButton *b = m_buttons.button(m_index))
         b->setFocus(Qt::TabFocusReason);
 }
 

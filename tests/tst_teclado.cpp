@@ -196,13 +196,20 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("teclas");
         QTest::addColumn<int>("final");
         QTest::addColumn<int>("mudancas");
+        QTest::addColumn<bool>("recusaUltima");
         const int baixo = Qt::Key_Down, cima = Qt::Key_Up, dir = Qt::Key_Right;
-        QTest::newRow("down to the next") << 3 << QList<int>{baixo} << 4 << 1;
-        QTest::newRow("right is next too") << 0 << QList<int>{dir, dir} << 3 << 2; // 2 disabled
-        QTest::newRow("up stops at the first") << 0 << QList<int>{cima} << 0 << 0;
-        QTest::newRow("down stops at the last") << 5 << QList<int>{baixo, baixo} << 5 << 0;
-        QTest::newRow("two steps down") << 3 << QList<int>{baixo, baixo} << 5 << 2;
-        QTest::newRow("up skips the disabled one") << 3 << QList<int>{cima} << 1 << 1;
+        QTest::newRow("down to the next") << 3 << QList<int>{baixo} << 4 << 1 << false;
+        QTest::newRow("right is next too")
+            << 0 << QList<int>{dir, dir} << 3 << 2 << false; // 2 disabled
+        QTest::newRow("up stops at the first") << 0 << QList<int>{cima} << 0 << 0 << false;
+        QTest::newRow("down stops at the last") << 5 << QList<int>{baixo, baixo} << 5 << 0 << false;
+        QTest::newRow("two steps down") << 3 << QList<int>{baixo, baixo} << 5 << 2 << false;
+        QTest::newRow("up skips the disabled one") << 3 << QList<int>{cima} << 1 << 1 << false;
+        // The last option is refused by its handler (a supervisor not given), which chooses the
+        // first again: the focus follows the choice, so the next arrow goes on from there.
+        QTest::newRow("refused choice back to the first")
+            << 4 << QList<int>{baixo} << 0 << 2 << true;
+        QTest::newRow("and on from the first") << 4 << QList<int>{baixo, baixo} << 1 << 3 << true;
     }
     void grupoDeOpcoes()
     {
@@ -210,6 +217,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, teclas);
         QFETCH(int, final);
         QFETCH(int, mudancas);
+        QFETCH(bool, recusaUltima);
         QWidget tela;
         auto *layout = new QVBoxLayout(&tela);
         auto *antes = new QLineEdit(&tela);
@@ -225,7 +233,11 @@ private Q_SLOTS:
         grupo->setItemIndex(inicial);
         QSignalSpy mudou(grupo, &TRadioGroup::indexChanged);
         // As the operation switch does: the chosen option sends the focus to another field.
-        connect(grupo, &TRadioGroup::indexChanged, antes, [antes] { antes->setFocus(); });
+        connect(grupo, &TRadioGroup::indexChanged, antes, [antes, grupo, recusaUltima](int i) {
+            antes->setFocus();
+            if (recusaUltima && i == 5)
+                grupo->setItemIndex(0);
+        });
         QVERIFY(focoEm(tela, antes));
         QTest::keyClick(antes, Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), grupo->button(inicial));
