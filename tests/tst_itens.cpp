@@ -213,26 +213,56 @@ private Q_SLOTS:
     }
 
     // At the counter the item is typed with Enter only: quantity, IPI, price — leaving the
-    // price sends it, so the IPI must come before.
+    // price sends it, so the IPI must come before. Keys go wherever the focus is; a quantity of
+    // three decimals (wire by the metre) is kept as typed.
     void itemTypedWithEnterKeepsItsIpi()
     {
         abreJanela(3);
-        escolhe(QStringLiteral("4"));
+        escolhe(QStringLiteral("11"));
         m_w->EdtQtd->setFocus();
-        m_w->EdtQtd->selectAll();
-        QTest::keyClicks(m_w->EdtQtd, QStringLiteral("2"));
-        QTest::keyClick(m_w->EdtQtd, Qt::Key_Return);
-        QTRY_VERIFY(m_w->EdtIpi->hasFocus());
-        m_w->EdtIpi->selectAll();
-        QTest::keyClicks(m_w->EdtIpi, QStringLiteral("5"));
-        QTest::keyClick(m_w->EdtIpi, Qt::Key_Return);
-        QTRY_VERIFY(m_w->EdtPreco->hasFocus());
-        m_w->EdtPreco->selectAll();
-        QTest::keyClicks(m_w->EdtPreco, QStringLiteral("12,90"));
-        QTest::keyClick(m_w->EdtPreco, Qt::Key_Return);
-        QTRY_COMPARE(m_w->SgDados->Cells(0, 1), QStringLiteral("4"));
+        const std::pair<QWidget *, QString> passos[] = {{m_w->EdtQtd, QStringLiteral("1,255")},
+                                                        {m_w->EdtIpi, QStringLiteral("5")},
+                                                        {m_w->EdtPreco, QStringLiteral("12,90")}};
+        for (const auto &[campo, texto] : passos) {
+            QTRY_COMPARE(QApplication::focusWidget(), campo);
+            QTest::keyClicks(QApplication::focusWidget(), texto);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTRY_COMPARE(m_w->SgDados->Cells(0, 1), QStringLiteral("11"));
+        QCOMPARE(m_w->SgDados->Cells(2, 1), QStringLiteral("1,255"));
         QCOMPARE(m_w->SgDados->Cells(6, 1), QStringLiteral("5,00"));
+        QTRY_COMPARE(QApplication::focusWidget(), m_w->EdtConsulta);
         QCOMPARE(textos(), QStringList());
+    }
+
+    // The result grid, clicked with the mouse, is left by Tab to the quantity and by Shift+Tab
+    // to the search text, not walked cell by cell into the next product; Enter takes the row.
+    void resultGridLeftByTheKeyboard_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QString>("destino");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << false << "EdtQtd";
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << true << "EdtConsulta";
+        QTest::newRow("Enter") << int(Qt::Key_Return) << false << "EdtQtd";
+    }
+    void resultGridLeftByTheKeyboard()
+    {
+        QFETCH(int, tecla);
+        QFETCH(bool, shift);
+        QFETCH(QString, destino);
+        abreJanela(3);
+        QTRY_VERIFY(m_w->DBGrid1->model() && m_w->DBGrid1->model()->rowCount() > 2);
+        const QModelIndex celula = m_w->DBGrid1->model()->index(1, 0);
+        QTest::mouseClick(m_w->DBGrid1->viewport(), Qt::LeftButton, {},
+                          m_w->DBGrid1->visualRect(celula).center());
+        QTRY_COMPARE(QApplication::focusWidget(), m_w->DBGrid1);
+        const QString codigo = m_w->ADOSPConsulta->asString(QStringLiteral("Código"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla),
+                        shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), destino);
+        QCOMPARE(m_w->DBGrid1->currentIndex().row(), 1);
+        QCOMPARE(m_w->ADOSPConsulta->asString(QStringLiteral("Código")), codigo);
     }
 
     void limiteDeEstoque_data()

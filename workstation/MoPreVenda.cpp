@@ -177,6 +177,8 @@ void TFrmPrincipalPreVenda::montaTela()
     DBGrid1->verticalHeader()->setVisible(false);
     // Reached with the mouse; the keyboard chooses a row from the search text with the arrows.
     DBGrid1->setFocusPolicy(Qt::ClickFocus);
+    // Tab leaves the grid (see focusNextPrevChild) instead of walking its cells into the next row.
+    DBGrid1->setTabKeyNavigation(false);
     BtnMdPrimeiro = botaoNav(c, "BtnMdPrimeiro", QStringLiteral("|<"));
     BtnMdAnterior = botaoNav(c, "BtnMdAnterior", QStringLiteral("<"));
     BtnMdProximo = botaoNav(c, "BtnMdProximo", QStringLiteral(">"));
@@ -437,6 +439,14 @@ bool TFrmPrincipalPreVenda::focusNextPrevChild(bool next)
     // text: the item grid is not passed through on the way, so its exit rewrite does not run.
     if (next && focusWidget() == EdtPreco) {
         EdtConsulta->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    // The result grid, reached with the mouse, stands between the search text and the quantity.
+    if (focusWidget() == DBGrid1) {
+        if (next)
+            EdtQtd->setFocus(Qt::TabFocusReason);
+        else
+            EdtConsulta->setFocus(Qt::BacktabFocusReason);
         return true;
     }
     return QMainWindow::focusNextPrevChild(next);
