@@ -99,7 +99,10 @@ public:
 template <typename T> void quandoAbrir(std::function<void(T *)> acao, int tentativas = 300)
 {
     QTimer::singleShot(10, [acao, tentativas] {
-        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
+        // Shown and active: under a window manager the activation (what the dialog does on
+        // being focused) comes a moment after the dialog is shown.
+        auto *d = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (d && (QApplication::activeWindow() == d || tentativas == 0)) {
             acao(d);
             return;
         }

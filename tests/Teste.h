@@ -7,6 +7,7 @@
 #include "tools/store/Loja.h"
 #include "workstation/MoPreVenda.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,26 @@ inline void fechaPrograma(trevalia::TFrmPrincipalPreVenda *principal)
         principal->encerraSemPerguntar();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete trevalia::DModulo();
+}
+
+// Keys as a person types them go to whatever holds the focus. noFoco says whether the focus is
+// in the field (a combo box holds it for its line edit); esperaFoco waits for it to get there.
+inline bool noFoco(QWidget *campo)
+{
+    QWidget *f = QApplication::focusWidget();
+    return f && campo && (f == campo || campo->isAncestorOf(f) || f->focusProxy() == campo);
+}
+inline bool esperaFoco(QWidget *campo)
+{
+    return QTest::qWaitFor([campo] { return noFoco(campo); });
+}
+inline void digitaNoFoco(const QString &texto)
+{
+    QTest::keyClicks(QApplication::focusWidget(), texto);
+}
+inline void teclaNoFoco(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), tecla, mod);
 }
 
 } // namespace teste

@@ -41,11 +41,13 @@ class TstAutorizacao : public QObject
 
     static void digita(TFrmCancelamentoVenda *d, const QString &usuario, const QString &senha)
     {
-        d->EdtUsuario->setFocus();
-        d->EdtUsuario->setText(usuario);
-        d->EdtSenha->setFocus();
-        QTest::keyClicks(d->EdtSenha, senha);
-        QTest::keyClick(d->EdtSenha, Qt::Key_Return);
+        // The dialog opens on the user; Enter goes on to the password and, there, asks.
+        QVERIFY(::teste::esperaFoco(d->EdtUsuario));
+        ::teste::digitaNoFoco(usuario);
+        ::teste::teclaNoFoco(Qt::Key_Return);
+        QVERIFY(::teste::esperaFoco(d->EdtSenha));
+        ::teste::digitaNoFoco(senha);
+        ::teste::teclaNoFoco(Qt::Key_Return);
     }
 
 private Q_SLOTS:

@@ -515,13 +515,13 @@ private Q_SLOTS:
     {
         TFrmCdCliente *c = abreCadastro();
         QVERIFY(c);
-        c->EdtConsulta->setFocus();
+        QVERIFY(::teste::esperaFoco(c->EdtConsulta)); // where the register opens
         QCOMPARE(c->ADOQryConsulta->recNo(), 0);
-        QTest::keyClick(c->EdtConsulta, Qt::Key_Down);
-        QTest::keyClick(c->EdtConsulta, Qt::Key_Down);
+        ::teste::teclaNoFoco(Qt::Key_Down);
+        ::teste::teclaNoFoco(Qt::Key_Down);
         QCOMPARE(c->ADOQryConsulta->recNo(), 2);
         QCOMPARE(c->DBGrid1->currentIndex().row(), 2);
-        QTest::keyClick(c->EdtConsulta, Qt::Key_Up);
+        ::teste::teclaNoFoco(Qt::Key_Up);
         QCOMPARE(c->ADOQryConsulta->recNo(), 1);
         QVERIFY(c->EdtCodigo->text().isEmpty()); // the data page was not loaded
         QCOMPARE(c->EdtConsulta->text(), QStringLiteral("%"));

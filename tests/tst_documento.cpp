@@ -480,10 +480,9 @@ private Q_SLOTS:
         QFETCH(bool, fica);
         j.abre();
         operacao(Qt::Key_F8);
-        j.w->CbxCliente->setFocus();
-        QTRY_VERIFY(j.w->CbxCliente->hasFocus());
-        j.w->CbxCliente->setEditText(texto);
-        QTest::keyClick(j.w->CbxCliente, Qt::Key_Tab);
+        QVERIFY(::teste::esperaFoco(j.w->CbxCliente)); // where Sucata puts the cursor
+        j.w->CbxCliente->setEditText(texto); // QTest types no accented letters
+        ::teste::teclaNoFoco(Qt::Key_Tab);
         QCOMPARE(j.w->EdtCdCliente->text(), codigo);
         QCOMPARE(j.w->CbxCliente->currentText(), nome);
         QCOMPARE(j.w->CbxCliente->hasFocus(), fica);

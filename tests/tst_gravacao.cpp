@@ -695,13 +695,14 @@ private Q_SLOTS:
         QPointer<TFrmPrincipalPreVenda> w = inicio.principal;
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowActive(inicio.login));
+        using namespace teste;
         TFrmPedeSenha *login = inicio.login;
-        login->editUsuario->setFocus();
-        QTest::keyClicks(login->editUsuario, QStringLiteral("admin"));
-        QTest::keyClick(login->editUsuario, Qt::Key_Return);
-        QTRY_VERIFY(login->EditSenha->hasFocus());
-        QTest::keyClicks(login->EditSenha, QStringLiteral("1234"));
-        QTest::keyClick(login->EditSenha, Qt::Key_Return);
+        QVERIFY(esperaFoco(login->editUsuario));
+        digitaNoFoco(QStringLiteral("admin"));
+        teclaNoFoco(Qt::Key_Return);
+        QVERIFY(esperaFoco(login->EditSenha));
+        digitaNoFoco(QStringLiteral("1234"));
+        teclaNoFoco(Qt::Key_Return);
         QTRY_VERIFY(w->isEnabled());
         QVERIFY(QTest::qWaitForWindowActive(w));
         const double estoqueAntes = [&] {
@@ -711,23 +712,22 @@ private Q_SLOTS:
             return q.asFloat(QStringLiteral("nrQtdReal"));
         }();
 
-        QTest::keyClick(w, Qt::Key_F1);
+        QVERIFY(esperaFoco(w->EdtLancto)); // where the login leaves the user
+        teclaNoFoco(Qt::Key_F1);
         QCOMPARE(w->RgOpcoes->ItemIndex(), 0);
-        w->EdtLancto->setFocus();
-        QTRY_VERIFY(w->EdtLancto->hasFocus());
-        QTest::keyClicks(w->EdtLancto, QStringLiteral("000101"));
-        QTest::keyClick(w->EdtLancto, Qt::Key_Return); // leaving the field loads the sale
+        QVERIFY(esperaFoco(w->EdtLancto));
+        digitaNoFoco(QStringLiteral("000101"));
+        teclaNoFoco(Qt::Key_Return); // leaving the field loads the sale
         QTRY_COMPARE(w->EdtCdCliente->text(), QStringLiteral("100"));
         QTRY_VERIFY(w->DBGrid1->model() && w->DBGrid1->model()->rowCount() == 2);
 
-        // the sale's first item, picked in the result
-        const QRect celula = w->DBGrid1->visualRect(w->DBGrid1->model()->index(0, 0));
-        QTest::mouseClick(w->DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
-        QTest::mouseDClick(w->DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
-        QTRY_VERIFY(w->EdtQtd->hasFocus());
-        w->EdtQtd->selectAll();
-        QTest::keyClicks(w->EdtQtd, QStringLiteral("1"));
-        QTest::keyClick(w->EdtQtd, Qt::Key_Return);
+        // The loaded sale leaves the cursor in the search text on the sale's first item; Enter
+        // goes on to its quantity.
+        QVERIFY(esperaFoco(w->EdtConsulta));
+        teclaNoFoco(Qt::Key_Return);
+        QVERIFY(esperaFoco(w->EdtQtd));
+        digitaNoFoco(QStringLiteral("1"));
+        teclaNoFoco(Qt::Key_Return);
         // Enter through IPI and price; leaving the price sends the item to the grid.
         QWidget *anterior = w->EdtQtd;
         for (int i = 0; i < 3 && w->SgDados->Cells(0, 1).isEmpty(); ++i) {

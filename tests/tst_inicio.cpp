@@ -65,14 +65,20 @@ class TstInicio : public QObject
 
     void entra(const QString &usuario, const QString &senha)
     {
+        using namespace teste;
         TFrmPedeSenha *login = m_inicio.login;
-        login->editUsuario->setFocus();
-        login->editUsuario->lineEdit()->selectAll();
-        QTest::keyClicks(login->editUsuario, usuario.toLower()); // forced to upper case
-        QTest::keyClick(login->editUsuario, Qt::Key_Return);     // Enter moves to the password
-        QTRY_VERIFY(login->EditSenha->hasFocus());
-        QTest::keyClicks(login->EditSenha, senha);
-        QTest::keyClick(login->EditSenha, Qt::Key_Return);
+        // The login opens on the user; after a refusal the focus is on the password, and the
+        // user is reached again with Shift+Tab. Each field selects its text as it is entered.
+        QVERIFY(QTest::qWaitFor(
+            [login] { return noFoco(login->editUsuario) || noFoco(login->EditSenha); }));
+        if (!noFoco(login->editUsuario))
+            teclaNoFoco(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(esperaFoco(login->editUsuario));
+        digitaNoFoco(usuario.toLower()); // forced to upper case
+        teclaNoFoco(Qt::Key_Return);     // Enter moves to the password
+        QVERIFY(esperaFoco(login->EditSenha));
+        digitaNoFoco(senha);
+        teclaNoFoco(Qt::Key_Return);
     }
 
 private Q_SLOTS:

@@ -107,13 +107,16 @@ protected:
         auto *k = static_cast<QKeyEvent *>(event);
         QAbstractItemView *lista = m_janela->CbxCliente->completer()->popup();
         if (obj == lista) {
-            if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+            // While the list is up it gets the keys: Enter and Tab on no chosen row take the
+            // typed text as the box itself would (a row chosen with the arrows is the list's).
+            const bool tab = k->key() == Qt::Key_Tab && k->modifiers() == Qt::NoModifier;
+            if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter && !tab) ||
                 lista->currentIndex().isValid())
                 return false;
             bool fica = false;
             protegido([&] { fica = m_janela->completaCliente(); });
             if (!fica) {
-                // One person meant (taken) or nobody: Enter goes on as it would have.
+                // One person meant (taken) or nobody: the key goes on as Tab would have.
                 lista->hide();
                 QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
                 QCoreApplication::sendEvent(m_janela->CbxCliente, &tab);

@@ -46,8 +46,10 @@ class TstBalcao : public Cenario
     }
 
     // Number, seller and person of an outgoing document, starting in the number field, by Enter
-    // only; a part of the person's name is enough.
-    bool cabecalho(Programa &p, const QString &numero, const QString &pessoa)
+    // only; a part of the person's name is enough, left by sai (Enter or Tab) with the list of
+    // matching names still open.
+    bool cabecalho(Programa &p, const QString &numero, const QString &pessoa,
+                   const QString &sai = QStringLiteral("Return"))
     {
         p.digita(numero);
         p.tecla(QStringLiteral("Return"));
@@ -57,8 +59,8 @@ class TstBalcao : public Cenario
         if (!p.ateFoco(QStringLiteral("CbxCliente"), QStringLiteral("Return")))
             return false;
         p.digita(pessoa);
-        p.tecla(QStringLiteral("Return"));
-        return p.ateFoco(QStringLiteral("EdtConsulta"), QStringLiteral("Return"));
+        p.tecla(sai);
+        return p.ateFoco(QStringLiteral("EdtConsulta"), sai);
     }
 
     // F9 and no voucher; the screen is cleared for the next document.
@@ -125,7 +127,8 @@ private Q_SLOTS:
         ESPERA(p, p.foco(kJanela, QStringLiteral("Opcao4")));
         p.tecla(QStringLiteral("Return"));
         ESPERA(p, p.foco(kJanela, QStringLiteral("EdtLancto")));
-        ESPERA(p, cabecalho(p, QStringLiteral("000888"), QStringLiteral("distrib")));
+        ESPERA(p, cabecalho(p, QStringLiteral("000888"), QStringLiteral("distrib"),
+                            QStringLiteral("Tab")));
         ESPERA(p, procura(p, QStringLiteral("4")));
         ESPERA(p, lanca(p, QStringLiteral("2")));
 
