@@ -499,6 +499,11 @@ private Q_SLOTS:
                                      << "NMPRODUTO"
                                      << "lâmp"
                                      << "nmProduto";
+        // The range's bounds are letters past ASCII from the first one on.
+        QTest::newRow("description, accented first letter") << "1"
+                                                            << "NMPRODUTO"
+                                                            << "ângulo"
+                                                            << "nmProduto";
         QTest::newRow("internal reference") << "2"
                                             << "DSREFERENCIA"
                                             << "Led"
