@@ -26,8 +26,8 @@ void createSchema(Connection &connection);
 // transaction under the write lock; a table whose key holds two values that CI_AS takes for one
 // ("JOÃO", "joão") is left as it was, and keeps working with NOCASE; the store remembers two
 // of its colliding rows, and later openings try again only once those rows no longer collide.
-// Nothing to do on a store already upgraded. Then, on a store without it, creates and fills the search index of the
-// product texts, also once and under the write lock.
+// Nothing to do on a store already upgraded. Then, on a store without it, creates and fills the
+// search index of the product texts, also once and under the write lock.
 void upgradeStore(Connection &connection);
 
 // Declared width of a text column of the store's tables (0 for a memo, an unknown column or
