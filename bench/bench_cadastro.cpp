@@ -186,9 +186,20 @@ int main(int argc, char *argv[])
             int campo;
             QStringList teclas;
             double alvo;
+            const char *nota = ""; // told apart from another row of the same field
         };
         const Modo modos[] = {
             {ccNome, {"M", "MA", "MAR", "MARI", "MARIA", "MARIA ", "MARIA S"}, 50},
+            // Names typed in lower case with their accents, one beginning with an accented
+            // letter: the name index must serve them as it serves "MARIA".
+            {ccNome,
+             {"j", "jo", "joã", "joão", "joão ", "joão c", "joão conceição"},
+             50,
+             ", minúsculas acentuadas"},
+            {ccNome,
+             {"â", "ân", "âng", "ângela", "ângela f", "ângela falcão"},
+             50,
+             ", letra inicial acentuada"},
             {ccRazao, {"M", "MA", "MAT", "MATE", "MATER"}, 50},
             {ccApelido, {"A", "AP", "APE", "APELIDO 1", "APELIDO 12"}, 50},
             {ccCodigo, {"1", "12", "123", "1234"}, 100},
@@ -216,7 +227,8 @@ int main(int argc, char *argv[])
                     restos.push_back(resto());
             }
             std::sort(ms.begin(), ms.end());
-            mostra(QStringLiteral("tecla em \"%1\"").arg(c->CmbConsulta->currentText()),
+            mostra(QStringLiteral("tecla em \"%1\"%2")
+                       .arg(c->CmbConsulta->currentText(), QString::fromUtf8(m.nota)),
                    {ms[ms.size() / 2], ms.back()}, m.alvo);
             if (!restos.empty()) {
                 std::sort(restos.begin(), restos.end());

@@ -266,11 +266,20 @@ int main(int argc, char *argv[])
         cru.setConnectionString(data::ConnectionString::sqliteFor(loja));
         cru.open();
         auto *db = static_cast<sqlite3 *>(cru.sqliteHandle());
+        // The same words typed in upper and in lower case, with and without accents: the
+        // index range of a prefix must serve them all alike.
         const Modo modos[] = {
             {"código", 0, "154321"},
             {"descrição", 1, "PARAFUSO INOX"},
+            {"desc minúsculas", 1, "parafuso inox"},
+            {"desc LÂMPADA", 1, "LÂMPADA"},
+            {"desc lâmpada", 1, "lâmpada"},
+            {"desc CHUVEIRO ELÉ", 1, "CHUVEIRO ELÉ"},
+            {"desc chuveiro elé", 1, "chuveiro elé"},
+            {"desc espátula aço", 1, "espátula aço"},
             {"ref interna", 2, "R12345"},
             {"descrição contendo", 5, "INOX 1/2"},
+            {"contendo elé", 5, "elétrico 1/2"},
             {"ref fábrica", 3, "D28413"},
             {"código adicional", 4, "AD12"},
             {"código de barras", 6, "7890758559930"},

@@ -634,6 +634,122 @@ bool recriaTabela(sqlite3 *db, const QString &nome, const QString &sql)
     return true;
 }
 
+// A table the rebuild found impossible is remembered in the store file, with two of its rows
+// whose values in one unique key the new comparison takes for one. While those two rows still
+// collide the rebuild would fail again, so an opening does not try it: only a change of those
+// rows (deleted, or a key value changed) sends the next opening back to it. New rows cannot
+// undo a collision. The table is the embedded store's own; the server's stores compare alike
+// from the start and never need it.
+constexpr char kRecusas[] = "trevalia_colacao_recusada";
+
+bool temRecusas(sqlite3 *db)
+{
+    return !roda(db,
+                 QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?"),
+                 {QLatin1String(kRecusas)})
+                .isEmpty();
+}
+
+// The columns of a unique index, each with the comparison it will have once its table is
+// rebuilt (NOCASE becomes CI_AS). Empty for an index on expressions.
+QList<QPair<QString, QString>> colunasDaChave(sqlite3 *db, const QString &indice)
+{
+    QList<QPair<QString, QString>> r;
+    for (const QStringList &c :
+         roda(db,
+              QStringLiteral("SELECT name, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER "
+                             "BY seqno"),
+              {indice})) {
+        if (c.value(0).isNull())
+            return {};
+        const bool antiga = c.value(1).compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0;
+        r.append(
+            {nomeSql(c.value(0)), antiga ? QLatin1String(SqlDialect::kCollation) : c.value(1)});
+    }
+    return r;
+}
+
+// Whether the rebuild of a table was found impossible and the two rows that made it so still
+// collide. A row id is only a place to look: whatever rows are there now are compared.
+bool recusaVale(sqlite3 *db, const QString &tabela)
+{
+    try {
+        const QList<QStringList> r =
+            roda(db,
+                 QStringLiteral("SELECT indice, linha_a, linha_b FROM %1 WHERE nome_tabela = ?")
+                     .arg(QLatin1String(kRecusas)),
+                 {tabela});
+        if (r.isEmpty())
+            return false;
+        QStringList iguais;
+        for (const auto &[coluna, colacao] : colunasDaChave(db, r.first().value(0)))
+            iguais << QStringLiteral("a.%1 = b.%1 COLLATE %2").arg(coluna, colacao);
+        return !iguais.isEmpty() &&
+               !roda(db,
+                     QStringLiteral("SELECT 1 FROM %1 a, %1 b WHERE a.rowid = ? AND b.rowid = ? "
+                                    "AND a.rowid <> b.rowid AND %2")
+                         .arg(nomeSql(tabela), iguais.join(QStringLiteral(" AND "))),
+                     {r.first().value(1), r.first().value(2)})
+                    .isEmpty();
+    } catch (const FalhaSqlite &) {
+        return false; // a table without row ids, say: tried again at every opening
+    }
+}
+
+// Remembers why the rebuild of a table failed: two rows colliding in one of its unique keys
+// (NULLs never collide). Nothing is remembered when no such pair is found (a key on
+// expressions, or one that holds for part of the rows): the next opening then tries again.
+void lembraRecusa(sqlite3 *db, const QString &tabela)
+{
+    const QString recusas = QLatin1String(kRecusas);
+    try {
+        for (const QStringList &i :
+             roda(db,
+                  QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" = 1 AND "
+                                 "partial = 0"),
+                  {tabela})) {
+            QStringList colunas, naoNulas;
+            for (const auto &[coluna, colacao] : colunasDaChave(db, i.value(0))) {
+                colunas << QStringLiteral("%1 COLLATE %2").arg(coluna, colacao);
+                naoNulas << coluna + QStringLiteral(" IS NOT NULL");
+            }
+            if (colunas.isEmpty())
+                continue;
+            // Sorted, not the table joined with itself: no index orders it the new way yet.
+            const QList<QStringList> par = roda(
+                db, QStringLiteral("SELECT min(rowid), max(rowid) FROM %1 WHERE %2 GROUP BY %3 "
+                                   "HAVING count(*) > 1 LIMIT 1")
+                        .arg(nomeSql(tabela), naoNulas.join(QStringLiteral(" AND ")),
+                             colunas.join(QStringLiteral(", "))));
+            if (par.isEmpty())
+                continue;
+            roda(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nome_tabela TEXT PRIMARY "
+                                    "KEY, indice TEXT NOT NULL, linha_a INTEGER NOT NULL, "
+                                    "linha_b INTEGER NOT NULL)")
+                         .arg(recusas));
+            roda(db,
+                 QStringLiteral("INSERT OR REPLACE INTO %1 (nome_tabela, indice, linha_a, "
+                                "linha_b) VALUES (?, ?, ?, ?)")
+                     .arg(recusas),
+                 {tabela, i.value(0), par.first().value(0), par.first().value(1)});
+            return;
+        }
+    } catch (const FalhaSqlite &) {
+        // a table without row ids, say: nothing remembered
+    }
+    if (temRecusas(db))
+        roda(db, QStringLiteral("DELETE FROM %1 WHERE nome_tabela = ?").arg(recusas), {tabela});
+}
+
+// The tables still declared with NOCASE whose rebuild is not known to be impossible.
+QList<QStringList> tabelasPorRecriar(sqlite3 *db)
+{
+    QList<QStringList> r = tabelasAntigas(db);
+    if (!r.isEmpty() && temRecusas(db))
+        r.removeIf([db](const QStringList &t) { return recusaVale(db, t.value(0)); });
+    return r;
+}
+
 } // namespace
 
 QStringList sqliteSchema()
@@ -754,16 +870,17 @@ namespace {
 
 void atualizaColacao(sqlite3 *db)
 {
-    if (tabelasAntigas(db).isEmpty())
+    if (tabelasPorRecriar(db).isEmpty())
         return;
     // Dropping a parent table must not cascade to its items; renaming the copy must not trip
     // over a view or trigger that still names the dropped table.
     roda(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
     roda(db, QStringLiteral("PRAGMA legacy_alter_table = ON"));
     roda(db, QStringLiteral("BEGIN IMMEDIATE"));
+    bool recriou = false;
     try {
         // Again under the write lock: another workstation may have upgraded it meanwhile.
-        const QList<QStringList> tabelas = tabelasAntigas(db);
+        const QList<QStringList> tabelas = tabelasPorRecriar(db);
         const bool estatisticas =
             !roda(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'sqlite_stat1'"))
                  .isEmpty();
@@ -773,13 +890,28 @@ void atualizaColacao(sqlite3 *db)
                 QStringLiteral("SELECT tbl, idx, stat FROM sqlite_stat1 WHERE tbl = ?");
             const QList<QStringList> stat =
                 estatisticas ? roda(db, estatisticasDaTabela, {t.value(0)}) : QList<QStringList>();
-            if (!recriaTabela(db, t.value(0), t.value(1)) || stat.isEmpty())
+            if (!recriaTabela(db, t.value(0), t.value(1))) {
+                lembraRecusa(db, t.value(0));
+                continue;
+            }
+            recriou = true;
+            if (temRecusas(db))
+                roda(db,
+                     QStringLiteral("DELETE FROM %1 WHERE nome_tabela = ?")
+                         .arg(QLatin1String(kRecusas)),
+                     {t.value(0)});
+            if (stat.isEmpty())
                 continue;
             roda(db, QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl = ?"), {t.value(0)});
             for (const QStringList &e : stat)
                 roda(db, QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?,?,?)"),
                      e);
         }
+        // Nothing left refused: the store keeps no trace of it.
+        if (temRecusas(db) &&
+            roda(db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QLatin1String(kRecusas)))
+                .isEmpty())
+            roda(db, QStringLiteral("DROP TABLE %1").arg(QLatin1String(kRecusas)));
         roda(db, QStringLiteral("COMMIT"));
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -787,7 +919,8 @@ void atualizaColacao(sqlite3 *db)
         throw;
     }
     roda(db, QStringLiteral("PRAGMA legacy_alter_table = OFF"));
-    roda(db, QStringLiteral("ANALYZE sqlite_schema")); // the statistics back in the planner
+    if (recriou)
+        roda(db, QStringLiteral("ANALYZE sqlite_schema")); // the statistics back in the planner
 }
 
 } // namespace

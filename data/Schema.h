@@ -24,9 +24,10 @@ void createSchema(Connection &connection);
 // columns declared COLLATE NOCASE (which folds only ASCII letters) are rebuilt with the
 // collation CI_AS, rows, indexes, triggers and planner statistics kept. Done once, in one
 // transaction under the write lock; a table whose key holds two values that CI_AS takes for one
-// ("JOÃO", "joão") is left as it was, and keeps working with NOCASE. Nothing to do on a store
-// already upgraded. Then, on a store without it, creates and fills the search index of the
-// product texts, also once and under the write lock.
+// ("JOÃO", "joão") is left as it was, and keeps working with NOCASE; the store remembers two
+// of its colliding rows, and later openings try again only once those rows no longer collide.
+// Nothing to do on a store already upgraded. Then, on a store without it, creates and fills the
+// search index of the product texts, also once and under the write lock.
 void upgradeStore(Connection &connection);
 
 // Declared width of a text column of the store's tables (0 for a memo, an unknown column or

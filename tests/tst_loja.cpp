@@ -95,6 +95,41 @@ QStringList tabelasNocase(const QString &path)
     return r;
 }
 
+// The statements SQLite itself runs on every connection opened while it lives, whoever sends
+// them: what opening a store really does to the file.
+class Rastro
+{
+public:
+    Rastro()
+    {
+        s_atual = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&instala));
+    }
+    ~Rastro()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&instala));
+        s_atual = nullptr;
+    }
+    Rastro(const Rastro &) = delete;
+    Rastro &operator=(const Rastro &) = delete;
+
+    QStringList textos;
+
+private:
+    static int instala(sqlite3 *db, const char **, const void *)
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &anota, nullptr);
+        return SQLITE_OK;
+    }
+    static int anota(unsigned, void *, void *, void *texto)
+    {
+        if (s_atual)
+            s_atual->textos << QString::fromUtf8(static_cast<const char *>(texto));
+        return 0;
+    }
+    static inline Rastro *s_atual = nullptr;
+};
+
 struct Saida
 {
     int codigo;
@@ -464,6 +499,11 @@ private Q_SLOTS:
                                      << "NMPRODUTO"
                                      << "lâmp"
                                      << "nmProduto";
+        // The range's bounds are letters past ASCII from the first one on.
+        QTest::newRow("description, accented first letter") << "1"
+                                                            << "NMPRODUTO"
+                                                            << "ângulo"
+                                                            << "nmProduto";
         QTest::newRow("internal reference") << "2"
                                             << "DSREFERENCIA"
                                             << "Led"
@@ -575,10 +615,89 @@ private Q_SLOTS:
             QCOMPARE(conta(c, QStringLiteral("Select count(*) as N From IteLcto")), 0);
         }
         QCOMPARE(tabelasNocase(arquivo), antigas);
-        Connection outra; // opening it again finds nothing to do
+        // Opening it again rebuilds nothing: the upgraded tables are done, and a refused one is
+        // remembered (refusedRebuildIsNotRepeated).
+        Connection outra;
         outra.setConnectionString(ConnectionString::sqliteFor(arquivo));
         outra.open();
         QCOMPARE(conta(outra, QStringLiteral("Select count(*) as N From Pessoa")), 3);
+    }
+
+    // A table whose rebuild failed is not copied again at every opening (a write lock, a copy
+    // of the table and its rollback each time) while the two rows that collided still do; once
+    // a change to the store parts them, the next opening tries again.
+    void refusedRebuildIsNotRepeated_data()
+    {
+        QTest::addColumn<QStringList>("usuarios");
+        QTest::addColumn<QStringList>("mudanca"); // written to the file between openings
+        QTest::addColumn<bool>("tentaDeNovo");
+        QTest::addColumn<bool>("recriada");
+
+        const QStringList dois{"JOÃO", "joão"};
+        QTest::newRow("nothing changed") << dois << QStringList{} << false << false;
+        QTest::newRow("another user added")
+            << dois << QStringList{"INSERT INTO Senha (dsNome) VALUES ('MARIA')"} << false << false;
+        QTest::newRow("the second name rewritten in another case")
+            << dois << QStringList{"UPDATE Senha SET dsNome = 'João' WHERE dsNome = 'joão'"}
+            << false << false;
+        QTest::newRow("one of the two removed")
+            << dois << QStringList{"DELETE FROM Senha WHERE dsNome = 'joão'"} << true << true;
+        QTest::newRow("one of the two renamed")
+            << dois << QStringList{"UPDATE Senha SET dsNome = 'JOANA' WHERE dsNome = 'joão'"}
+            << true << true;
+        // The pair remembered is parted, another still collides: refused again, and remembered.
+        QTest::newRow("three spellings, one removed")
+            << QStringList{"CONCEIÇÃO", "conceição", "CONCEIçÃO"}
+            << QStringList{"DELETE FROM Senha WHERE dsNome = 'CONCEIçÃO'"} << true << false;
+    }
+    void refusedRebuildIsNotRepeated()
+    {
+        QFETCH(QStringList, usuarios);
+        QFETCH(QStringList, mudanca);
+        QFETCH(bool, tentaDeNovo);
+        QFETCH(bool, recriada);
+
+        const QString arquivo = m_dir.filePath(QStringLiteral("recusada.db"));
+        QFile::remove(arquivo);
+        QStringList comandos;
+        for (const QString &sql : sqliteSchema())
+            comandos << QString(sql).replace(QLatin1String("COLLATE CI_AS"),
+                                             QLatin1String("COLLATE NOCASE"));
+        for (const QString &u : usuarios)
+            comandos << QStringLiteral("INSERT INTO Senha (dsNome) VALUES ('%1')").arg(u);
+        executaNoArquivo(arquivo, comandos);
+
+        // Whether opening the store tried to rebuild a table, and the users it then holds.
+        const auto abre = [&arquivo](bool &tentou) {
+            Rastro rastro;
+            Connection c;
+            c.setConnectionString(ConnectionString::sqliteFor(arquivo));
+            c.open();
+            tentou = !rastro.textos.filter(QLatin1String("SAVEPOINT recria")).isEmpty();
+            return lista(c, QStringLiteral("Select dsNome From Senha Order By dsNome"),
+                         QStringLiteral("dsNome"));
+        };
+        bool tentou = false;
+        QStringList antes = abre(tentou);
+        QVERIFY(tentou);
+        QCOMPARE(antes.size(), usuarios.size());
+        QCOMPARE(tabelasNocase(arquivo), QStringList{"Senha"});
+        QCOMPARE(abre(tentou), antes);
+        QVERIFY(!tentou);
+
+        executaNoArquivo(arquivo, mudanca);
+        antes = abre(tentou);
+        QCOMPARE(tentou, tentaDeNovo);
+        QCOMPARE(tabelasNocase(arquivo), recriada ? QStringList{} : QStringList{"Senha"});
+        QCOMPARE(abre(tentou), antes); // rows kept whatever happened
+        QVERIFY(!tentou);
+        // What the store remembers of a refusal goes once nothing is refused.
+        Connection c;
+        c.setConnectionString(ConnectionString::sqliteFor(arquivo));
+        c.open();
+        QCOMPARE(conta(c, QStringLiteral("Select count(*) as N From sqlite_schema Where name = "
+                                         "'trevalia_colacao_recusada'")),
+                 recriada ? 0 : 1);
     }
 
     // A store with the name index of an earlier version gets the wider one, with statistics as

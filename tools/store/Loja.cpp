@@ -925,35 +925,38 @@ private:
     std::uint64_t m_estado;
 };
 
+// Store texts are Portuguese: many words carry accents (ç, ã, é...), and an employee types them
+// in lower case, so the searches of this store meet accented letters as often as a real one's.
+// The lists keep their sizes, so a seed draws the same sequence as before.
 const char *const kNomesProduto[] = {
-    "ABRACADEIRA", "ADAPTADOR", "ALICATE",     "ARAME",    "ARRUELA",   "BROCA",    "BUCHA",
-    "CABO",        "CADEADO",   "CANO",        "CHAVE",    "CONEXAO",   "CORRENTE", "DISCO",
-    "DISJUNTOR",   "DOBRADICA", "ESCADA",      "ESPATULA", "FECHADURA", "FITA",     "FIO",
-    "FURADEIRA",   "GRAMPO",    "INTERRUPTOR", "JOELHO",   "LAMPADA",   "LIXA",     "LUVA",
-    "MANGUEIRA",   "MARTELO",   "MASSA",       "NIVEL",    "PARAFUSO",  "PINCEL",   "PLAFON",
-    "PREGO",       "REGISTRO",  "REBITE",      "ROLO",     "SERRA",     "SIFAO",    "SOQUETE",
-    "SUPORTE",     "TELHA",     "TINTA",       "TOMADA",   "TORNEIRA",  "TRENA",    "VALVULA",
+    "ABRAÇADEIRA", "ADAPTADOR", "ALICATE",     "ARAME",    "ARRUELA",   "BROCA",    "BUCHA",
+    "CABO",        "CADEADO",   "CANO",        "CHAVE",    "CONEXÃO",   "CORRENTE", "DISCO",
+    "DISJUNTOR",   "DOBRADIÇA", "ESCADA",      "ESPÁTULA", "FECHADURA", "FITA",     "FIO",
+    "FURADEIRA",   "GRAMPO",    "INTERRUPTOR", "JOELHO",   "LÂMPADA",   "LIXA",     "LUVA",
+    "MANGUEIRA",   "MARTELO",   "MASSA",       "NÍVEL",    "PARAFUSO",  "PINCEL",   "PLAFON",
+    "PREGO",       "REGISTRO",  "REBITE",      "CHUVEIRO", "SERRA",     "SIFÃO",    "SOQUETE",
+    "SUPORTE",     "TELHA",     "TINTA",       "TOMADA",   "TORNEIRA",  "TRENA",    "VÁLVULA",
     "VEDANTE"};
 const char *const kQualidades[] = {
-    "UNIVERSAL", "REFORCADO", "INOX",   "GALVANIZADO", "PLASTICO", "PROFISSIONAL", "SIMPLES",
-    "DUPLO",     "BRANCO",    "PRETO",  "AZUL",        "CROMADO",  "LATAO",        "ACO",
-    "NYLON",     "PVC",       "BIVOLT", "ECONOMICO",   "ESPECIAL", "INDUSTRIAL"};
+    "UNIVERSAL", "REFORÇADO", "INOX",   "GALVANIZADO", "PLÁSTICO", "PROFISSIONAL", "SIMPLES",
+    "DUPLO",     "BRANCO",    "PRETO",  "AZUL",        "CROMADO",  "LATÃO",        "AÇO",
+    "NYLON",     "PVC",       "BIVOLT", "ECONÔMICO",   "ELÉTRICO", "INDUSTRIAL"};
 const char *const kMedidas[] = {"1/4",   "3/8",  "1/2",  "3/4",  "1 POL", "2 POL", "6MM",
                                 "8MM",   "10MM", "25MM", "50MM", "1M",    "5M",    "10M",
                                 "500ML", "1L",   "3,6L", "18L",  "9W",    "220V"};
-const char *const kPrenomes[] = {"ANA",    "ANTONIO", "BEATRIZ", "BRUNO",    "CARLOS",   "CLAUDIA",
-                                 "DANIEL", "EDUARDA", "FABIO",   "FERNANDA", "GABRIEL",  "HELENA",
-                                 "IGOR",   "JOANA",   "JOSE",    "JULIA",    "LEONARDO", "LUCIA",
-                                 "MARCOS", "MARIA",   "NATALIA", "OTAVIO",   "PAULA",    "PEDRO",
-                                 "RAFAEL", "RENATA",  "SERGIO",  "TATIANA",  "VALTER",   "VITORIA"};
+const char *const kPrenomes[] = {
+    "ANA",      "ANTÔNIO",  "BEATRIZ", "BRUNO",   "CARLOS",  "CONCEIÇÃO", "DANIEL", "ÂNGELA",
+    "FÁBIO",    "FERNANDA", "GABRIEL", "HELENA",  "ÍTALO",   "JOÃO",      "JOSÉ",   "JÚLIA",
+    "LEONARDO", "LÚCIA",    "MARCOS",  "MARIA",   "NATÁLIA", "OTÁVIO",    "PAULA",  "PEDRO",
+    "RAFAEL",   "RENATA",   "SÉRGIO",  "TATIANA", "VALTER",  "VITÓRIA"};
 const char *const kSobrenomes[] = {
-    "ALVES", "ANDRADE", "BARBOSA",  "BATISTA",    "CARDOSO",  "CARVALHO", "COSTA",
-    "DIAS",  "FARIAS",  "FERREIRA", "GOMES",      "LIMA",     "LOPES",    "MARTINS",
-    "MELO",  "MENDES",  "MOURA",    "NASCIMENTO", "OLIVEIRA", "PEREIRA",  "RIBEIRO",
-    "ROCHA", "SANTANA", "SANTOS",   "SILVA",      "SOUZA",    "TEIXEIRA", "VIEIRA"};
+    "ALVES",     "ANDRADE", "BARBOSA",  "CONCEIÇÃO",  "CARDOSO",  "CARVALHO", "COSTA",
+    "ARAÚJO",    "FALCÃO",  "FERREIRA", "GONÇALVES",  "LIMA",     "LOPES",    "MARTINS",
+    "MAGALHÃES", "MENDES",  "MOURA",    "NASCIMENTO", "OLIVEIRA", "PEREIRA",  "RIBEIRO",
+    "ROCHA",     "SANTANA", "SANTOS",   "SILVA",      "SOUZA",    "TEIXEIRA", "VIEIRA"};
 const char *const kRuas[] = {"RUA DA FRENTE", "AV. IVO DO PRADO",         "RUA ITABAIANA",
-                             "RUA LAGARTO",   "AV. AUGUSTO FRANCO",       "RUA JOAO PESSOA",
-                             "RUA SAO PAULO", "AV. DESEMBARGADOR MAYNARD"};
+                             "RUA LAGARTO",   "AV. AUGUSTO FRANCO",       "RUA JOÃO PESSOA",
+                             "RUA SÃO PAULO", "AV. DESEMBARGADOR MAYNARD"};
 const char *const kUnidadesGeradas[] = {"UN", "UN", "UN", "KG", "MT", "CX", "PC"};
 
 // Prepared statement with positional binding for the bulk load.
