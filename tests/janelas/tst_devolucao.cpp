@@ -1,5 +1,5 @@
-// A customer return typed at the real window from the first key to the voucher, and the
-// warning that keeps a typed return in place.
+// A customer return and both warranties typed at the real window from the first key to the
+// voucher, and the warnings that keep the typed items in place.
 #include "Programa.h"
 
 using namespace janelas;
@@ -18,12 +18,13 @@ class TstDevolucao : public Cenario
 
     // Logged in, Devolução chosen, the sale typed and left with Enter: its items are listed
     // and the cursor is in the search text. A remark is typed in the field before it.
-    bool abreVenda(Programa &p, const QString &observacao = QString())
+    bool abreVenda(Programa &p, const QString &observacao = QString(),
+                   const QString &operacao = QStringLiteral("F1"))
     {
         p.inicia();
         if (!p.entra(QStringLiteral("ADMIN"), QStringLiteral("1234")))
             return false;
-        p.tecla(QStringLiteral("F1"));
+        p.tecla(operacao);
         if (!p.foco(QStringLiteral("FrmPrincipalPreVenda"), QStringLiteral("EdtLancto")))
             return false;
         p.digita(kVenda);
@@ -158,6 +159,71 @@ private Q_SLOTS:
         ESPERA(p, confirma(p));
         ESPERA(p, p.foco("FrmPrincipalPreVenda", "EdtLancto"));
         QCOMPARE(itensDevolvidos(p), (QList<QVariantList>{{1, 1.0}, {5, 1.0}}));
+    }
+
+    // Garantia E (F2) of one unit of the sale's first item: the sale is typed, Enter takes the
+    // listed item, no credit is asked, and the warranty voucher is printed.
+    void incomingWarrantyByKeyboard()
+    {
+        Programa &p = novo();
+        ESPERA(p, abreVenda(p, QString(), QStringLiteral("F2")));
+        ESPERA(p, escolhe(p, QString()));
+        ESPERA(p, lanca(p, QStringLiteral("1")));
+        p.tecla(QStringLiteral("F9"));
+        ESPERA(p, p.caixa(QStringLiteral("Confirmação"))); // Deseja imprimir esse lancamento?
+        ESPERA(p,
+               p.contagem(QStringLiteral("select count(*) from Lancto where dsStatus = 'Q'"), 1));
+        p.tecla(QStringLiteral("s"));
+        ESPERA(p, p.foco("FrmPrincipalPreVenda", "EdtLancto"));
+        QCOMPARE(p.linha("select cdProduto, nrQtd, cdPessoa from IteLcto where dsStatus = 'Q' "
+                         "and dsLancamento = '000101'"),
+                 (QVariantList{1, 1.0, 100}));
+        QCOMPARE(p.conta("select count(*) from Lancto where dsStatus = 'Y'"), 0);
+        ESPERA(p, p.espera([&p] { return !p.arquivosEm(p.copias()).isEmpty(); },
+                           QStringLiteral("a cópia do comprovante")));
+    }
+
+    // Garantia S (F7) more than the stock holds: the stock warning keeps the item typed before,
+    // the cursor goes back to the search text, and the warranty is posted without the refused
+    // quantity. The header is typed from the customer box, where F7 puts the cursor.
+    void outgoingWarrantyOverTheStock()
+    {
+        Programa &p = novo();
+        p.inicia();
+        ESPERA(p, p.entra(QStringLiteral("ADMIN"), QStringLiteral("1234")));
+        p.tecla(QStringLiteral("F7"));
+        ESPERA(p, p.caixa(QStringLiteral("Confirmação"))); // Sim filtra por cliente
+        p.tecla(QStringLiteral("s"));
+        ESPERA(p, p.foco("FrmPrincipalPreVenda", "CbxCliente"));
+        ESPERA(p, p.ateFoco(QStringLiteral("EdtCdNome"), QStringLiteral("shift+Tab")));
+        p.digita(QStringLiteral("3"));
+        ESPERA(p, p.ateFoco(QStringLiteral("CbxCliente"), QStringLiteral("Return")));
+        p.digita(QStringLiteral("ana p"));
+        p.tecla(QStringLiteral("Return"));
+        ESPERA(p, p.ateFoco(QStringLiteral("EdtConsulta"), QStringLiteral("Return")));
+        // Product 4 has 40 in stock: 2 go, then 39 more are refused.
+        ESPERA(p, escolhe(p, QStringLiteral("4")));
+        ESPERA(p, lanca(p, QStringLiteral("2")));
+        ESPERA(p, escolhe(p, QStringLiteral("4")));
+        p.tecla(QStringLiteral("ctrl+a"));
+        p.digita(QStringLiteral("39"));
+        for (const char *campo : {"EdtIpi", "EdtPreco"}) {
+            p.tecla(QStringLiteral("Return"));
+            ESPERA(p, p.foco("FrmPrincipalPreVenda", campo));
+        }
+        p.tecla(QStringLiteral("Return"));
+        ESPERA(p, p.caixa(QStringLiteral("Atenção"))); // Quantidade disponível no estoque --> 38,00
+        p.tecla(QStringLiteral("Return"));
+        ESPERA(p, p.foco("FrmPrincipalPreVenda", "EdtConsulta"));
+        p.tecla(QStringLiteral("F9"));
+        ESPERA(p, p.caixa(QStringLiteral("Confirmação"))); // Deseja imprimir esse lancamento?
+        p.tecla(QStringLiteral("n"));
+        ESPERA(p,
+               p.contagem(QStringLiteral("select count(*) from Lancto where dsStatus = 'K'"), 1));
+        QCOMPARE(p.linha("select cdProduto, nrQtd, cdPessoa from IteLcto where dsStatus = 'K'"),
+                 (QVariantList{4, 2.0, 100}));
+        QCOMPARE(p.linha("select nrQtdReal from Produto where cdProduto = 4").value(0).toDouble(),
+                 38.0);
     }
 };
 
