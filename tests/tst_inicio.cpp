@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <future>
 #include <thread>
@@ -123,6 +124,12 @@ private Q_SLOTS:
         QVERIFY(!Sessao().vNomeEmpresa.isEmpty());
         QCOMPARE(Sessao().vDataServidor.texto(),
                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        // The password shows "*" for each letter, as the supervisor dialog does.
+        QLineEdit *senha = m_inicio.login->EditSenha;
+        QCOMPARE(senha->echoMode(), QLineEdit::Password);
+        QCOMPARE(
+            QChar(senha->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, senha)),
+            QLatin1Char('*'));
 
         entra(QStringLiteral("ADMIN"), QStringLiteral("1234"));
         QTRY_VERIFY(w->isEnabled());

@@ -10,6 +10,7 @@
 #include "tools/store/Loja.h"
 #include "workstation/MoPreVenda.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -263,6 +264,35 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), destino);
         QCOMPARE(m_w->DBGrid1->currentIndex().row(), 1);
         QCOMPARE(m_w->ADOSPConsulta->asString(QStringLiteral("Código")), codigo);
+    }
+
+    // On the 1366 x 768 counter screen every column of the item grid shows its title and a
+    // typical value whole, the description a usual product name (the column takes what the
+    // others leave, so a wider screen shows longer ones).
+    void itemGridReadableOnTheCounterScreen()
+    {
+        abreJanela(0);
+        m_w->showNormal();
+        m_w->resize(1366, 768);
+        QTRY_COMPARE(m_w->width(), 1366);
+        const QStringList valores{
+            QStringLiteral("123456"),    QStringLiteral("FIO FLEXÍVEL 2,5MM AZUL"),
+            QStringLiteral("1.000,000"), QStringLiteral("1.234,56"),
+            QStringLiteral("12.345,67"), QStringLiteral("PRG-1727"),
+            QStringLiteral("10,00"),     QStringLiteral("Salvo")};
+        m_w->SgDados->setRows(1, valores);
+        QCoreApplication::processEvents();
+        const QFontMetrics fm(m_w->SgDados->font());
+        const QFontMetrics titulo(m_w->SgDados->horizontalHeader()->font());
+        for (int c = 0; c < valores.size(); ++c) {
+            const int precisa = std::max(titulo.horizontalAdvance(m_w->SgDados->Cells(c, 0)),
+                                         fm.horizontalAdvance(valores[c] + QLatin1Char(' ')));
+            QVERIFY2(m_w->SgDados->ColWidths(c) >= precisa,
+                     qPrintable(QStringLiteral("column %1 is %2 px for %3 px")
+                                    .arg(c)
+                                    .arg(m_w->SgDados->ColWidths(c))
+                                    .arg(precisa)));
+        }
     }
 
     void limiteDeEstoque_data()

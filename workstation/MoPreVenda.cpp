@@ -205,7 +205,7 @@ void TFrmPrincipalPreVenda::montaTela()
     // Sized for the 1366-pixel counter screen: the numbers keep what they need and the product
     // description takes the rest of the width.
     {
-        const int larguras[] = {62, 0, 70, 78, 84, 96, 56, 46};
+        const int larguras[] = {62, 0, 82, 78, 84, 84, 56, 46};
         for (int i = 0; i < 8; ++i)
             if (larguras[i] > 0)
                 SgDados->setColWidths(i, larguras[i]);
