@@ -8,6 +8,9 @@
 #include "screens/Comprovantes.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -654,6 +657,99 @@ private Q_SLOTS:
         QCOMPARE(p.w->RgOpcoes->ItemIndex(), supervisorSai ? 0 : 5);
         QVERIFY(p.lotes.isEmpty());
         QCOMPARE(leArquivo(credito), QStringList{QStringLiteral("ANTERIOR")});
+    }
+    // The Linux batch file the demo installs as Print.bat and PrintTroca.bat: the voucher goes
+    // to the printer asked for, or to the default one, as UTF-8 without CR; with no printer (or
+    // "nenhuma", or lp failing) a whole copy is kept instead. lp and lpstat are stand-ins that
+    // record what they were given.
+    void linuxBatchFile_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("impressora"); // TREVALIA_IMPRESSORA
+        QTest::addColumn<QString>("padrao");     // what lpstat -d says
+        QTest::addColumn<int>("saidaLp");
+        QTest::addColumn<QString>("argumentos"); // of lp, empty when not printed
+        QTest::addColumn<QString>("arquivo");    // the voucher read
+        const QString semPadrao = QStringLiteral("no system default destination");
+        const QString padrao = QStringLiteral("system default destination: balcao");
+        QTest::newRow("printer named") << "Print.bat"
+                                       << "fila2" << padrao << 0 << "-s -d fila2 -t Texto.txt"
+                                       << "Texto.txt";
+        QTest::newRow("default printer") << "Print.bat"
+                                         << "" << padrao << 0 << "-s -t Texto.txt"
+                                         << "Texto.txt";
+        QTest::newRow("credit slip, lower case") << "printtroca.bat"
+                                                 << "" << padrao << 0 << "-s -t Credito.txt"
+                                                 << "Credito.txt";
+        QTest::newRow("no default printer") << "Print.bat"
+                                            << "" << semPadrao << 0 << ""
+                                            << "Texto.txt";
+        QTest::newRow("printing turned off") << "PrintTroca.bat"
+                                             << "nenhuma" << padrao << 0 << ""
+                                             << "Credito.txt";
+        QTest::newRow("lp fails") << "Print.bat"
+                                  << "fila2" << padrao << 1 << ""
+                                  << "Texto.txt";
+    }
+    void linuxBatchFile()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, impressora);
+        QFETCH(QString, padrao);
+        QFETCH(int, saidaLp);
+        QFETCH(QString, argumentos);
+        QFETCH(QString, arquivo);
+        QTemporaryDir pasta;
+        QVERIFY(pasta.isValid());
+        const QDir d(pasta.path());
+        const auto grava = [&d](const QString &nomeArq, const QByteArray &conteudo, bool exe) {
+            QFile f(d.filePath(nomeArq));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(conteudo);
+            f.close();
+            if (exe)
+                f.setPermissions(f.permissions() | QFile::ExeOwner);
+        };
+        d.mkpath(QStringLiteral("bin"));
+        grava(QStringLiteral("bin/lp"),
+              QByteArray("#!/bin/sh\necho \"$*\" > \"$(dirname \"$0\")/../lp-args\"\n"
+                         "cat > \"$(dirname \"$0\")/../lp-texto\"\nexit ") +
+                  QByteArray::number(saidaLp) + '\n',
+              true);
+        grava(QStringLiteral("bin/lpstat"), "#!/bin/sh\necho '" + padrao.toUtf8() + "'\n", true);
+        QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../scripts/comprovante.sh"),
+                    d.filePath(nome));
+        // As the program writes it: Windows-1252, CR LF.
+        const QByteArray voucher = QByteArray("DEVOLU\xC7\xC3O\r\nTotal:  79,80\r\n");
+        grava(arquivo, voucher, false);
+
+        QProcess sh;
+        sh.setWorkingDirectory(d.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), d.filePath(QStringLiteral("bin")) + QLatin1Char(':') +
+                                               env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("TREVALIA_IMPRESSORA"), impressora);
+        env.remove(QStringLiteral("TREVALIA_COMPROVANTES"));
+        sh.setProcessEnvironment(env);
+        sh.start(QStringLiteral("/bin/sh"), {d.filePath(nome)});
+        QVERIFY(sh.waitForFinished(30000));
+        const QByteArray utf8 = QStringLiteral("DEVOLUÇÃO\nTotal:  79,80\n").toUtf8();
+        const QStringList copias =
+            QDir(d.filePath(QStringLiteral("comprovantes"))).entryList(QDir::Files);
+        if (!argumentos.isEmpty()) {
+            QFile args(d.filePath(QStringLiteral("lp-args"))), texto(d.filePath("lp-texto"));
+            QVERIFY(args.open(QIODevice::ReadOnly) && texto.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(args.readAll()).trimmed(), argumentos);
+            QCOMPARE(texto.readAll(), utf8);
+            QCOMPARE(copias, QStringList());
+        } else {
+            QCOMPARE(copias.size(), 1);
+            QVERIFY2(copias.first().startsWith(QFileInfo(arquivo).baseName() + QLatin1Char('-')),
+                     qPrintable(copias.first()));
+            QFile copia(d.filePath(QStringLiteral("comprovantes/") + copias.first()));
+            QVERIFY(copia.open(QIODevice::ReadOnly));
+            QCOMPARE(copia.readAll(), utf8);
+        }
     }
 };
 
