@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "app/PedeSenh.h"
 #include "common/Teclado.h"
+#include "screens/CancelamentoVenda.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <csignal>
 
 using namespace trevalia;
@@ -112,6 +114,43 @@ private Q_SLOTS:
         }
         data::Connection::setStatementHook(nullptr);
         m_posto.reset();
+    }
+
+    // The F11 discount goes back to rest (hidden, the subtotal read-only) whenever the screen
+    // is cleared: after a posting, a reprint left at the supervisor dialog, a cancel.
+    void discountAtRestOnceTheScreenIsCleared_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("posting") << "posting";
+        QTest::newRow("reprint") << "reprint";
+        QTest::newRow("cancel") << "cancel";
+    }
+    void discountAtRestOnceTheScreenIsCleared()
+    {
+        QFETCH(QString, como);
+        PostoDeTeste &p = posto();
+        preparaDevolucao(p);
+        p.w->BtnAprazoClick();
+        QVERIFY(!p.w->EdtDesconto->isHidden() && !p.w->LblDesconto->isHidden());
+        QVERIFY(p.w->EdtSubTotal->isEnabled() && !p.w->EdtSubTotal->isReadOnly());
+        if (como == QLatin1String("posting")) {
+            p.w->BtnConfirmarClick();
+            QCOMPARE(p.conta(QStringLiteral("select count(*) from Lancto where dsStatus = 'G'")),
+                     1);
+        } else if (como == QLatin1String("reprint")) {
+            // The supervisor dialog is left with Esc in its user field.
+            QTimer::singleShot(0, this, [] {
+                auto *d = qobject_cast<TFrmCancelamentoVenda *>(QApplication::activeModalWidget());
+                QVERIFY(d);
+                QTest::keyClick(d->EdtUsuario, Qt::Key_Escape);
+            });
+            p.w->btnReimprimirClick();
+            QCOMPARE(p.w->RgOpcoes->ItemIndex(), 0);
+        } else {
+            p.w->BtnCancelarClick();
+        }
+        QVERIFY(p.w->EdtDesconto->isHidden() && p.w->LblDesconto->isHidden());
+        QVERIFY(!p.w->EdtSubTotal->isEnabled() || p.w->EdtSubTotal->isReadOnly());
     }
 
     void returnWithCreditWritesEveryRow()
