@@ -153,6 +153,33 @@ private Q_SLOTS:
         QVERIFY(!p.w->EdtSubTotal->isEnabled() || p.w->EdtSubTotal->isReadOnly());
     }
 
+    // After a posting the operation's people list is read again: the next document sees a
+    // street or a deactivation another counter stored while this one was typed.
+    void peopleListReadAgainAfterAPosting_data()
+    {
+        QTest::addColumn<QString>("mudanca");
+        QTest::addColumn<QString>("rua"); // empty: no longer in the list
+        QTest::newRow("new street")
+            << "update Endereco set nmLogradouro = 'AV. NOVA, 10' where cdPessoa = 101"
+            << "AV. NOVA, 10";
+        QTest::newRow("deactivated") << "update Pessoa set dsAtivo = 'N' where cdPessoa = 101"
+                                     << "";
+    }
+    void peopleListReadAgainAfterAPosting()
+    {
+        QFETCH(QString, mudanca);
+        QFETCH(QString, rua);
+        PostoDeTeste &p = posto();
+        QVERIFY(p.w->listaPessoas()->linhaDoCodigo(QStringLiteral("101")) >= 0);
+        p.executa(mudanca);
+        preparaDevolucao(p);
+        p.w->BtnConfirmarClick();
+        QCOMPARE(p.conta(QStringLiteral("select count(*) from Lancto where dsStatus = 'G'")), 1);
+        const ListaPessoas *lista = p.w->listaPessoas();
+        const int linha = lista->linhaDoCodigo(QStringLiteral("101"));
+        QCOMPARE(linha >= 0 ? lista->pessoa(linha).rua : QString(), rua);
+    }
+
     void returnWithCreditWritesEveryRow()
     {
         PostoDeTeste &p = posto();

@@ -175,6 +175,9 @@ public:
 
     // ---- loading the document under return (MoPreVendaDocumento.cpp)
     void CarregaClientes();
+    // The current operation's people list read again, as after a posting: the next document
+    // may be for someone whose street or state another counter changed meanwhile.
+    void renovaPessoas();
     void conectaDocumento();
     void EdtLanctoExit();
     void BtnLocalizarClick();
@@ -323,6 +326,10 @@ private:
     // A people list read beside the window takes its place in the customer box.
     void poeListaChegada(ListaPessoas::Linhas linhas, const QString &sql);
     void mostraListaPessoas(ListaPessoas::Linhas linhas);
+    // Reads the people list of one statement into the box (beside the window once it is shown);
+    // until it arrives the box offers nobody.
+    void lePessoas(const QString &sql);
+    QString m_sqlPessoas; // the statement of the list in the box
 };
 
 // Text of the product search procedure installed on SQL Server at every start.

@@ -233,7 +233,21 @@ void TFrmPrincipalPreVenda::CarregaClientes()
         LblCliente->setText(QStringLiteral("Cliente"));
         break;
     }
+    lePessoas(sql);
+    if (op == 4)
+        EdtLancto->setFocus();
+}
 
+void TFrmPrincipalPreVenda::renovaPessoas()
+{
+    // Still waiting for the start-up list: that reading is as fresh as any.
+    if (!m_sqlPessoas.isEmpty() && !m_pessoasPendentes)
+        lePessoas(m_sqlPessoas);
+}
+
+void TFrmPrincipalPreVenda::lePessoas(const QString &sql)
+{
+    m_sqlPessoas = sql;
     if (m_leituraPessoas) { // an earlier switch's list is of no use any more
         m_leituraPessoas->disconnect(this);
         m_leituraPessoas->interrompe();
@@ -266,8 +280,6 @@ void TFrmPrincipalPreVenda::CarregaClientes()
         linhas = ListaPessoas::le(DModulo()->Conexao, sql);
     }
     mostraListaPessoas(linhas);
-    if (op == 4)
-        EdtLancto->setFocus();
 }
 
 void TFrmPrincipalPreVenda::mostraListaPessoas(ListaPessoas::Linhas linhas)

@@ -139,6 +139,7 @@ void TFrmPrincipalPreVenda::BtnConfirmarClick()
     Limpar_Tela();
     ProcessaMsg();
     ProximoLancamento();
+    renovaPessoas();
 }
 
 bool TFrmPrincipalPreVenda::GravaLancamento()
