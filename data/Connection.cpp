@@ -404,16 +404,20 @@ void Connection::cancel()
 
 void Connection::ensureSequencialColumn()
 {
+    const QString servidor = QStringLiteral(
+        "DECLARE @TESTE AS INTEGER SET @TESTE = (SELECT COUNT(COLUMN_NAME) AS OK FROM "
+        "INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'SEQUENCIAL' AND COLUMN_NAME = "
+        "'nrGarantia') IF (@TESTE = 0) BEGIN alter table SEQUENCIAL add nrGarantia int END");
     if (m_backend == Backend::SqlServer) {
         // Through Query, so it runs under a time-out and cancel() reaches it.
         Query q(*this);
-        q.setSql(QStringLiteral(
-            "DECLARE @TESTE AS INTEGER SET @TESTE = (SELECT COUNT(COLUMN_NAME) AS OK FROM "
-            "INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'SEQUENCIAL' AND COLUMN_NAME = "
-            "'nrGarantia') IF (@TESTE = 0) BEGIN alter table SEQUENCIAL add nrGarantia int END"));
+        q.setSql(servidor);
         q.execute();
         return;
     }
+    // The embedded store never runs the server's text; the log still gets it, so that the
+    // offline T-SQL check sees what every store's start-up sends.
+    StatementLog::record(servidor);
     runStatementHook(QStringLiteral("PRAGMA table_info(Sequencial)"));
     QSqlQuery q(database());
     if (!q.exec(QStringLiteral("PRAGMA table_info(Sequencial)")))
@@ -433,8 +437,11 @@ void Connection::ensureSequencialColumn()
 
 void Connection::installProcedure(const QString &alterProcedureText, int timeoutSeconds)
 {
-    if (m_backend == Backend::Sqlite)
+    if (m_backend == Backend::Sqlite) {
+        // Logged all the same: the text the server would get is what the T-SQL check parses.
+        StatementLog::record(alterProcedureText);
         return;
+    }
     // Through Query like every statement: under its time-out, within reach of cancel().
     Query q(*this);
     q.setSql(alterProcedureText);

@@ -672,6 +672,16 @@ void StoredProc::setParam(const QString &name, const QVariant &value)
     m_params.append({key, value});
 }
 
+QString StoredProc::serverText() const
+{
+    QStringList assignments;
+    for (const auto &p : m_params)
+        assignments << QStringLiteral("@%1=?").arg(p.first);
+    if (assignments.isEmpty())
+        return QStringLiteral("EXEC ") + m_name;
+    return QStringLiteral("EXEC %1 %2").arg(m_name, assignments.join(QLatin1Char(',')));
+}
+
 void StoredProc::open()
 {
     close();
@@ -681,20 +691,16 @@ void StoredProc::open()
             throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(m_name));
         if (!m_connection.isOpen())
             throw DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
-        Connection::runStatementHook(QStringLiteral("EXEC ") + m_name);
+        Connection::runStatementHook(serverText());
         ResultData data;
         fn(m_connection, m_params, data);
         setResult(std::move(data));
         return;
     }
-    QStringList assignments;
     QVariantList values;
-    for (const auto &p : m_params) {
-        assignments << QStringLiteral("@%1=?").arg(p.first);
+    for (const auto &p : m_params)
         values << p.second;
-    }
-    const QString text =
-        QStringLiteral("EXEC %1 %2").arg(m_name, assignments.join(QLatin1Char(',')));
+    const QString text = serverText();
     ResultData data;
     runStatement(m_connection, text, text, values, m_timeout, true, &data);
     setResult(std::move(data));

@@ -116,6 +116,10 @@ public:
     void setTimeout(int seconds) { m_timeout = seconds; }
     void open();
 
+    // The text SQL Server gets, "EXEC name @A=?,@B=?" with the values bound to the markers;
+    // the embedded store logs it too, though it runs the procedure itself.
+    QString serverText() const;
+
 private:
     Connection &m_connection;
     QString m_name;

@@ -662,6 +662,40 @@ private Q_SLOTS:
         QCOMPARE(j.w->EdtLancto->text(), QStringLiteral("000001"));
         QVERIFY(j.w->EdtLancto->isReadOnly());
     }
+
+    // "Atualiza" reads the sellers again: one registered meanwhile is offered by name, and one
+    // who already left is found by his code only.
+    void refreshReadsSellersAgain()
+    {
+        j.abre();
+        TFrmPrincipalPreVenda *w = j.w;
+        const QString nova = QStringLiteral("RITA DE CASSIA NUNES");
+        const QString saiu = QStringLiteral("OTAVIO RAMOS");
+        j.executa(QStringLiteral("insert into Pessoa (cdPessoa, nmPessoa, Ser, dsAtivo) values "
+                                 "(160, 'RITA DE CASSIA NUNES', 'U', 'S')"));
+        j.executa(QStringLiteral("insert into Pessoa (cdPessoa, nmPessoa, Ser, dsAtivo) values "
+                                 "(161, 'OTAVIO RAMOS', 'U', 'N')"));
+        j.executa(QStringLiteral("insert into Funcionario (cdPessoa, cdCargo) values (160, 1)"));
+        j.executa(QStringLiteral("insert into Funcionario (cdPessoa, cdCargo) values (161, 1)"));
+        QCOMPARE(w->CbxNome->findText(nova), -1);
+
+        w->SBF5->click();
+        QVERIFY(w->CbxNome->findText(nova) >= 0);
+        QCOMPARE(w->CbxNome->findText(saiu), -1);
+        QVERIFY(w->CbxNome->findText(QStringLiteral("MARIA APARECIDA LIMA")) >= 0);
+        QTRY_VERIFY(w->EdtLancto->hasFocus());
+        for (const auto &[codigo, nome] :
+             {std::pair{QStringLiteral("160"), nova}, std::pair{QStringLiteral("161"), saiu}}) {
+            w->EdtCdNome->setFocus();
+            w->EdtCdNome->setText(codigo);
+            w->EdtObs->setFocus();
+            QCOMPARE(w->CbxNome->currentText(), nome);
+        }
+        QCOMPARE(j.textos(), QStringList{});
+        // and the new name finds the code
+        w->CbxNome->setEditText(nova);
+        QCOMPARE(w->EdtCdNome->text(), QStringLiteral("160"));
+    }
 };
 
 TREVALIA_TEST_MAIN(TstDocumento)

@@ -252,16 +252,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("vencimentos");
         QTest::addColumn<QString>("telefone");
-        QTest::newRow("data page") << false << "";
-        QTest::newRow("due-dates page") << true << "";
-        QTest::newRow("with a first phone") << false << "79988887777";
+        QTest::addColumn<QString>("instalacao");
+        QTest::newRow("data page") << false << ""
+                                   << "";
+        QTest::newRow("due-dates page") << true << ""
+                                        << "";
+        QTest::newRow("with a first phone") << false << "79988887777"
+                                            << "";
+        // This installation gives every new customer his own copy of the price table.
+        QTest::newRow("own price table") << false << ""
+                                         << "PANDORIVELTAS";
     }
     void novoSalvar()
     {
         QFETCH(bool, vencimentos);
         QFETCH(QString, telefone);
+        QFETCH(QString, instalacao);
         TFrmCdCliente *c = abreCadastro();
         QVERIFY(c);
+        Sessao().vInstalacao = instalacao;
         const qint64 maxFone = valor("select max(cdTelefone) from Telefone");
         preencheNovo(c, QStringLiteral("CLIENTE NOVO"));
         const qint64 codigo = c->EdtCodigo->text().toLongLong();
@@ -296,6 +305,17 @@ private Q_SLOTS:
                                       "'Cadastro de cliente' and dsLancamento = '%1'")
                            .arg(codigo)),
                  1);
+        // Every product once, at its retail and wholesale prices of the moment.
+        const qint64 produtos = valor("select count(*) from Produto");
+        QVERIFY(produtos > 0);
+        QCOMPARE(valor("select count(*) from itePreco" + w), instalacao.isEmpty() ? 0 : produtos);
+        if (!instalacao.isEmpty())
+            QCOMPARE(valor("select count(distinct I.cdProduto) from itePreco I join Produto P "
+                           "on P.cdProduto = I.cdProduto and P.vlPreco = I.vlPreco and "
+                           "coalesce(P.vlAtacado, -1) = coalesce(I.vlAtacado, -1) where "
+                           "I.cdPessoa = " +
+                           QString::number(codigo)),
+                     produtos);
     }
 
     // CPF/CNPJ check digits and the duplicate question.
@@ -526,8 +546,9 @@ private Q_SLOTS:
         QCOMPARE(valor("select count(*) from Pessoa where cdPessoa = 140"), 1);
     }
 
-    // Deleting: the rows go, with a log row; a movement, also one that appears after the
-    // confirmation, keeps the customer; a failure at any statement deletes nothing.
+    // Deleting: the rows go, with a log row (a company's registration too, and the customer's
+    // own prices where the installation keeps them); a movement, also one that appears after
+    // the confirmation, keeps the customer; a failure at any statement deletes nothing.
     void exclusao_data()
     {
         QTest::addColumn<QString>("preparo");
@@ -535,29 +556,48 @@ private Q_SLOTS:
         QTest::addColumn<QString>("falha");     // statement made to fail
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<bool>("apagado");
+        QTest::addColumn<bool>("juridica");      // customer 140 made a company
+        QTest::addColumn<QString>("instalacao"); // the workstation's installation
         const QString lancto = QStringLiteral(
             "insert into Lancto (dsLancamento,cdPessoa,dsStatus,cdTipo) values ('X1',140,'F',1)");
+        const QString ok = QStringLiteral("Cliente excluído com sucesso!");
+        const QString falhou = QStringLiteral("Você não pode excluir este cliente!");
         QTest::newRow("deleted") << ""
                                  << ""
-                                 << ""
-                                 << "Cliente excluído com sucesso!" << true;
+                                 << "" << ok << true << false << "";
         QTest::newRow("movement") << lancto << ""
                                   << ""
                                   << "Este cliente possui lancamentos. Você não poderá excluí-lo!"
-                                  << false;
+                                  << false << false << "";
         QTest::newRow("equipment")
             << "insert into Objeto (nrObjeto,dsModelo,cdPessoa) values (9,'X',140)"
             << ""
             << ""
-            << "Este cliente possui equipamentos. Você não poderá excluí-lo!" << false;
+            << "Este cliente possui equipamentos. Você não poderá excluí-lo!" << false << false
+            << "";
         QTest::newRow("movement after the question")
             << "" << lancto << ""
-            << "Este cliente possui lancamentos. Você não poderá excluí-lo!" << false;
+            << "Este cliente possui lancamentos. Você não poderá excluí-lo!" << false << false
+            << "";
         for (const char *f :
              {"Delete From P_Fisica", "Delete From Endereco", "Delete From Telefone",
               "Delete From Cliente", "Delete From Pessoa", "INSERT INTO LogEventos"})
             QTest::newRow(f) << ""
-                             << "" << f << "Você não pode excluir este cliente!" << false;
+                             << "" << f << falhou << false << false << "";
+        QTest::newRow("company") << ""
+                                 << ""
+                                 << "" << ok << true << true << "";
+        QTest::newRow("company, Delete From P_Juridica")
+            << ""
+            << ""
+            << "Delete From P_Juridica" << falhou << false << true << "";
+        QTest::newRow("own prices") << ""
+                                    << ""
+                                    << "" << ok << true << false << "PANDORIVELTAS";
+        QTest::newRow("own prices, Delete From itePreco")
+            << ""
+            << ""
+            << "Delete From itePreco" << falhou << false << false << "PANDORIVELTAS";
     }
     void exclusao()
     {
@@ -566,8 +606,23 @@ private Q_SLOTS:
         QFETCH(QString, falha);
         QFETCH(QString, mensagem);
         QFETCH(bool, apagado);
-        TFrmCdCliente *c = abreCadastro(preparo.isEmpty() ? QStringList{} : QStringList{preparo});
+        QFETCH(bool, juridica);
+        QFETCH(QString, instalacao);
+        QStringList extra = {
+            QStringLiteral("insert into itePreco (cdPessoa,cdProduto,vlPreco,vlAtacado) values "
+                           "(140,1,10,9)"),
+            QStringLiteral("insert into itePreco (cdPessoa,cdProduto,vlPreco,vlAtacado) values "
+                           "(140,2,20,18)")};
+        if (juridica)
+            extra << QStringLiteral("update Pessoa set Existir = 'J' where cdPessoa = 140")
+                  << QStringLiteral("delete from P_Fisica where cdPessoa = 140")
+                  << QStringLiteral("insert into P_Juridica (cdPessoa,CGC) values "
+                                    "(140,'11222333000181')");
+        if (!preparo.isEmpty())
+            extra << preparo;
+        TFrmCdCliente *c = abreCadastro(extra);
         QVERIFY(c);
+        Sessao().vInstalacao = instalacao;
         QVERIFY(c->ADOQryConsulta->localiza(140));
         c->DBGrid1DblClick();
         (*j.dlg)->responde(Resposta::Sim);
@@ -587,10 +642,14 @@ private Q_SLOTS:
         c->BtnMdExcluir->click();
         data::Connection::setStatementHook({});
         QCOMPARE(j.textos(), (QStringList{"Confirma a exclusão deste cliente?", mensagem}));
-        for (const char *t : {"Pessoa", "Cliente", "P_Fisica", "Endereco"})
+        for (const char *t :
+             {"Pessoa", "Cliente", juridica ? "P_Juridica" : "P_Fisica", "Endereco"})
             QCOMPARE(valor(QStringLiteral("select count(*) from %1 where cdPessoa = 140")
                                .arg(QLatin1String(t))),
                      apagado ? 0 : 1);
+        // Only the installation that copies prices per customer deletes them with him.
+        QCOMPARE(valor("select count(*) from itePreco where cdPessoa = 140"),
+                 apagado && !instalacao.isEmpty() ? 0 : 2);
         QCOMPARE(valor("select count(*) from LogEventos where dsEvento = 'Exclusão de cliente.'"),
                  apagado ? 1 : 0);
     }

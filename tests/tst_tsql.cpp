@@ -18,6 +18,8 @@ using data::StatementLog;
 
 namespace {
 
+const char kSeparador[] = "\n-- fim do procedimento --\n";
+
 QString checker()
 {
     return QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR))
@@ -113,8 +115,20 @@ private slots:
                 q.setInteger(QStringLiteral("CD"), i);
                 q.open();
             }
-            // SQLite's own statements are not T-SQL and never reach the server.
+            // SQLite's own statements are not T-SQL and never reach the server; what the
+            // server gets in their place is logged although the embedded store never runs it.
             c.ensureSequencialColumn();
+            c.installProcedure(QStringLiteral("ALTER PROCEDURE [dbo].[SP_X] AS\nBEGIN\n"
+                                              "  SET NOCOUNT ON\nEND\n"));
+            // A procedure the embedded store runs itself: logged with the parameter list
+            // the server gets.
+            data::Connection::registerProcedure(
+                QStringLiteral("SP_TSQL_TESTE;1"),
+                [](data::Connection &, const data::ProcedureParams &, data::ResultData &) {});
+            data::StoredProc sp(c, QStringLiteral("SP_TSQL_TESTE;1"));
+            sp.setParam(QStringLiteral("@OPCAO"), QStringLiteral("1"));
+            sp.setParam(QStringLiteral("lista"), QStringLiteral("V"));
+            sp.open();
             data::Query plano(c);
             plano.setSql(QStringLiteral("EXPLAIN QUERY PLAN Select * From Sequencial"));
             plano.open();
@@ -144,17 +158,30 @@ private slots:
             doAdmin = doAdmin || (programa == QLatin1String("trevalia-admin") &&
                                   sql.startsWith(QLatin1String("Insert Into Sequencial")));
         }
+        QCOMPARE(conta(registros, QStringLiteral("ALTER PROCEDURE [dbo].[SP_X] AS\nBEGIN\n"
+                                                 "  SET NOCOUNT ON\nEND\n")),
+                 1);
+        QCOMPARE(conta(registros, QStringLiteral("EXEC SP_TSQL_TESTE;1 @OPCAO=?,@LISTA=?")), 1);
+        bool colunaDoServidor = false;
+        for (const auto &r : registros)
+            colunaDoServidor = colunaDoServidor ||
+                               (r.second.startsWith(QLatin1String("DECLARE @TESTE AS INTEGER")) &&
+                                r.second.endsWith(QLatin1String("add nrGarantia int END")));
+        QVERIFY2(colunaDoServidor, "the server's start-up column check was not logged");
         QVERIFY2(leuLista, "the product list read through SQLite was not logged");
         QVERIFY2(doAdmin, "the second program's statements are missing");
         QCOMPARE(conta(registros, QStringLiteral("BEGIN TRANSACTION")), 2); // one per program
     }
 
-    // The checker fails on a text that is not T-SQL, naming it, where it is and who sent it,
-    // and passes on the forms the program's statements use.
+    // The checker fails on a text that is not T-SQL, naming it, where it is, who sent it and
+    // where the sources write it, and passes on the forms the program's statements use.
     void checkerFindsBrokenTsql_data()
     {
-        QTest::addColumn<QString>("tipo");         // log, procedimento or script
-        QTest::addColumn<QString>("texto");        // the log's lines, or the file
+        // log, procedimento, script or admin; "procedimento,log": a procedure's text, then
+        // after kSeparador a log of its calls
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("texto"); // the log's lines, the file, or the admin program
+        QTest::addColumn<bool>("cache");    // checked a second time with the first run's cache
         QTest::addColumn<QStringList>("esperado"); // in the output; empty when it passes
 
         const auto registro = [](const char *programa, const char *sql) {
@@ -169,7 +196,7 @@ private slots:
                         "Select nmPessoa From Pessoa WITH (NOLOCK) Where cdPessoa = @CD") +
                    registro("tst_quebrado",
                             "Update Sequencial Set nrGarantia = @NR\nWhere cdCodigo = = 1")
-            << QStringList{"tst_quebrado", "Where cdCodigo = = 1", "linha 2"};
+            << false << QStringList{"tst_quebrado", "Where cdCodigo = = 1", "linha 2"};
         QTest::newRow("log, the program's forms")
             << "log"
             << registro("tst_a", "Select CONVERT(CHAR(10),GETDATE(),103) as data") +
@@ -177,7 +204,7 @@ private slots:
                                      "Where cdCodigo = 1") +
                    registro("tst_b", "Delete ItemLancamento Where nrLancamento = @NR") +
                    registro("tst_b", "BEGIN TRANSACTION")
-            << QStringList{};
+            << false << QStringList{};
         // The procedure is checked a block at a time: a slip in a middle block still shows,
         // with its line in the whole text.
         const QString cabecalho = QStringLiteral("ALTER PROCEDURE [dbo].[SP_X]\n"
@@ -191,51 +218,139 @@ private slots:
             << cabecalho + bloco.arg(QLatin1String("A"), QLatin1String("WITH (NOLOCK)")) +
                    bloco.arg(QLatin1String("B"), QLatin1String("WHERE P.cdProduto >")) +
                    bloco.arg(QLatin1String("C"), QString()) + QStringLiteral("END\n")
-            << QStringList{"linha 11"};
+            << false << QStringList{"linha 11"};
         QTest::newRow("procedure, a block without its END")
             << "procedimento"
             << cabecalho + bloco.arg(QLatin1String("A"), QString()) +
                    bloco.arg(QLatin1String("B"), QString()).remove(QStringLiteral("  END\n")) +
                    QStringLiteral("END\n")
-            << QStringList{"T-SQL que não passa"};
+            << false << QStringList{"T-SQL que não passa"};
         QTest::newRow("procedure, whole")
             << "procedimento"
             << cabecalho + bloco.arg(QLatin1String("A"), QString()) +
                    bloco.arg(QLatin1String("B"), QString()) + QStringLiteral("END\n")
-            << QStringList{};
+            << false << QStringList{};
         QTest::newRow("script, a broken batch")
             << "script"
             << "SET ANSI_NULLS ON\nGO\nCREATE TABLE T (a int NOT NULL,\n  b varchar(10)\nGO\n"
                "CREATE INDEX IX_T ON T (a)\nGO\n"
-            << QStringList{"lote da linha 3"};
+            << false << QStringList{"lote da linha 3"};
+        // A statement of the sources with a slip is traced back to where it is written.
+        QTest::newRow("log, a statement of the sources")
+            << "log"
+            << registro("tst_a", "DECLARE @TESTE AS INTEGER SET @TESTE = (SELECT "
+                                 "COUNT(COLUMN_NAME) AS OK FROM INFORMATION_SCHEMA.COLUMNS "
+                                 "WHERE TABLE_NAME = 'SEQUENCIAL' AND COLUMN_NAME = "
+                                 "'nrGarantia') IF (@TESTE = 0) BEGIN alter table SEQUENCIAL "
+                                 "add nrGarantia int")
+            << false << QStringList{"escrito em: data/Connection.cpp:"};
+        // A log that stayed empty means nothing was logged at all: that is no pass.
+        QTest::newRow("log, empty") << "log"
+                                    << "" << false << QStringList{"nenhum comando registrado"};
+        // With the cache, a text that parsed clean is not parsed again, and a broken one still
+        // fails the second run.
+        QTest::newRow("log, clean, cached")
+            << "log" << registro("tst_a", "Select CONVERT(CHAR(10),GETDATE(),103) as data") << true
+            << QStringList{};
+        QTest::newRow("log, broken, cached")
+            << "log"
+            << registro("tst_bom", "Select nmPessoa From Pessoa WITH (NOLOCK)") +
+                   registro("tst_quebrado", "Select nmPessoa Fromm Pessoa")
+            << true << QStringList{"tst_quebrado", "2 textos conferidos, 1 pelo sqlfluff"};
+        // The numbered procedure's EXEC is no form the dialect reads: it is held to its form,
+        // and its parameters to those the procedure declares.
+        const QString buscaDeclarada =
+            QStringLiteral("ALTER PROCEDURE [dbo].[SP_CON_ESTOQUE_TOLVAN]\n"
+                           "  @OPCAO varchar(40) = NULL,\n  @STATUS varchar(1) = NULL\nAS\n"
+                           "BEGIN\n  SET NOCOUNT ON\nEND\n") +
+            QLatin1String(kSeparador);
+        QTest::newRow("search, declared parameters")
+            << "procedimento,log"
+            << buscaDeclarada + registro("tst_a", "EXEC SP_CON_ESTOQUE_TOLVAN;1") +
+                   registro("tst_a", "EXEC SP_CON_ESTOQUE_TOLVAN;1 @OPCAO=?,@STATUS=?")
+            << false << QStringList{};
+        QTest::newRow("search, an undeclared parameter")
+            << "procedimento,log"
+            << buscaDeclarada + registro("tst_a", "EXEC SP_CON_ESTOQUE_TOLVAN;1 @OPCAO=?,@STATU=?")
+            << false << QStringList{"@STATU não é parâmetro", "tst_a"};
+        QTest::newRow("search, not the form")
+            << "log" << registro("tst_a", "EXEC SP_CON_ESTOQUE_TOLVAN;1 @OPCAO=?,") << false
+            << QStringList{"T-SQL que não passa", "tst_a"};
+        // The schema script and the procedure are built from tables and blocks: a failure
+        // names the function and file that write them and the batch or block's first line.
+        const auto admin = [](const QString &esquema, const QString &procedimento) {
+            return QStringLiteral("#!/bin/sh\ncase \"$1\" in\n"
+                                  "esquema-sqlserver) cat <<'FIM'\n%1FIM\n;;\n"
+                                  "procedimento-sqlserver) cat <<'FIM'\n%2FIM\n;;\n"
+                                  "*) exit 1 ;;\nesac\n")
+                .arg(esquema, procedimento);
+        };
+        const QString esquemaBom = QStringLiteral("SET ANSI_NULLS ON\nGO\nCREATE TABLE "
+                                                  "[dbo].[Pessoa] (\n    [cdPessoa] INT NOT "
+                                                  "NULL\n)\nGO\n");
+        const QString procedimentoBom = cabecalho + bloco.arg(QLatin1String("A"), QString()) +
+                                        bloco.arg(QLatin1String("B"), QString()) +
+                                        QStringLiteral("END\n");
+        QTest::newRow("admin, a broken schema batch")
+            << "admin"
+            << admin(QString(esquemaBom).remove(QStringLiteral("\n)\n")), procedimentoBom) << false
+            << QStringList{"trevalia-admin esquema-sqlserver, lote da linha 3",
+                           "escrito em: data/Schema.cpp:", "(sqlServerSchema)",
+                           "lote da linha 3: «CREATE TABLE [dbo].[Pessoa] (», definido em "
+                           "data/Schema.cpp:"};
+        QTest::newRow("admin, a broken procedure block")
+            << "admin"
+            << admin(esquemaBom,
+                     cabecalho + bloco.arg(QLatin1String("A"), QString()) +
+                         bloco.arg(QLatin1String("B"), QLatin1String("WHERE P.cdProduto >")) +
+                         QStringLiteral("END\n"))
+            << false
+            << QStringList{"trevalia-admin procedimento-sqlserver",
+                           "escrito em: workstation/ProcedureConsulta.cpp:",
+                           "(textoProcedureConsulta)", "bloco da linha 11: «IF @OPCAO = 'B'»"};
     }
     void checkerFindsBrokenTsql()
     {
         QFETCH(QString, tipo);
         QFETCH(QString, texto);
+        QFETCH(bool, cache);
         QFETCH(QStringList, esperado);
         if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
                               {QStringLiteral("-c"), QStringLiteral("import sqlfluff")}) != 0)
             QSKIP("sqlfluff is not installed (scripts/deps installs it)");
         QTemporaryDir dir;
-        const QString arquivo = dir.filePath(QStringLiteral("entrada"));
-        QFile f(arquivo);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(texto.toUtf8());
-        f.close();
         QStringList args;
-        if (tipo != QLatin1String("log"))
-            args << QStringLiteral("--") + tipo;
-        args << arquivo;
+        const QStringList partes = texto.split(QLatin1String(kSeparador));
+        const QStringList tipos = tipo.split(QLatin1Char(','));
+        for (qsizetype i = 0; i < tipos.size(); ++i) {
+            const QString arquivo = dir.filePath(QStringLiteral("entrada%1").arg(i));
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(partes.value(i).toUtf8());
+            f.close();
+            if (tipos[i] == QLatin1String("admin"))
+                f.setPermissions(f.permissions() | QFile::ExeOwner);
+            if (tipos[i] != QLatin1String("log"))
+                args << QStringLiteral("--") + tipos[i];
+            args << arquivo;
+        }
+        if (cache)
+            args << QStringLiteral("--cache") << dir.filePath(QStringLiteral("limpos.txt"));
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(checker(), args);
-        QVERIFY(p.waitForFinished(300000));
-        const QString saida = QString::fromUtf8(p.readAll());
+        QString saida;
+        for (int vez = 0; vez < (cache ? 2 : 1); ++vez) {
+            p.start(checker(), args);
+            QVERIFY(p.waitForFinished(300000));
+            saida = QString::fromUtf8(p.readAll());
+        }
         QCOMPARE(p.exitCode() != 0, !esperado.isEmpty());
+        // Everything parsed clean the first time: the second run leaves sqlfluff out.
+        if (cache && esperado.isEmpty())
+            QVERIFY2(saida.contains(QLatin1String(" 0 pelo sqlfluff")), qPrintable(saida));
         for (const QString &e : esperado)
             QVERIFY2(saida.contains(e), qPrintable(saida));
-        if (tipo == QLatin1String("log") && !esperado.isEmpty())
+        if (tipo.endsWith(QLatin1String("log")) && !esperado.isEmpty())
             QVERIFY2(!saida.contains(QLatin1String("tst_bom")), qPrintable(saida));
     }
 };

@@ -1099,7 +1099,7 @@ void ResultadoConsulta::open()
     close();
     if (!m_conexao.isOpen())
         throw data::DbError(QStringLiteral("A conexão com o banco de dados não está aberta."));
-    data::Connection::runStatementHook(QStringLiteral("EXEC ") + procedureName());
+    data::Connection::runStatementHook(serverText());
     auto cursor = std::make_unique<CursorConsulta>(m_conexao, m_parametros);
     data::ResultData r;
     r.setColumns(cursor->colunas());
