@@ -26,9 +26,13 @@ bool AoSair::eventFilter(QObject *obj, QEvent *event)
         return false; // back when the box or pop-up goes away
     const bool saiu = m_temFoco;
     m_temFoco = false;
-    if (saiu && campo->isEnabled() && campo->isVisible())
-        m_acao();
-    return false;
+    if (!saiu || !campo->isEnabled() || !campo->isVisible())
+        return false;
+    // The field finishes its own leaving first (a line edit drops its selection there), so a
+    // handler that refuses the text and selects it for the correction keeps that selection.
+    static_cast<QObject *>(campo)->event(event);
+    m_acao();
+    return true;
 }
 
 } // namespace trevalia

@@ -1,6 +1,8 @@
 // The keyboard modes: with Enter acting as Tab the field still gets its Enter.
 #include "Teste.h"
 
+#include "common/AoSair.h"
+#include "common/Dialogos.h"
 #include "common/RadioGroup.h"
 #include "common/Teclado.h"
 #include "common/uFuncoesPadrao.h"
@@ -184,6 +186,53 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
         QCOMPARE(alvo->text(), esperado);
+        NaoProcessaMsg();
+    }
+
+    // A field whose exit handler refuses what was typed gets the focus back with its text
+    // selected, so the correction typed replaces it: also a masked field, whose cursor would
+    // otherwise sit past its last blank, where typing does nothing.
+    void campoRecusadoNaSaida_data()
+    {
+        QTest::addColumn<bool>("mascara");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("plain field, Tab") << false << false << "49040000";
+        QTest::newRow("plain field, Enter as Tab") << false << true << "49040000";
+        QTest::newRow("masked field, Tab") << true << false << "49.040-000";
+        QTest::newRow("masked field, Enter as Tab") << true << true << "49.040-000";
+    }
+    void campoRecusadoNaSaida()
+    {
+        QFETCH(bool, mascara);
+        QFETCH(bool, enter);
+        QFETCH(QString, esperado);
+        DialogosDeTeste dlg;
+        QWidget tela;
+        auto *layout = new QVBoxLayout(&tela);
+        auto *cep = new QLineEdit(&tela);
+        auto *depois = new QLineEdit(&tela);
+        if (mascara)
+            cep->setInputMask(QStringLiteral("99.999-999;_"));
+        layout->addWidget(cep);
+        layout->addWidget(depois);
+        new AoSair(cep, [cep] {
+            if (SoNumeros(cep->text()).size() != 8) {
+                MostraErro(QStringLiteral("CEP inválido, favor preencher corretamente."));
+                cep->setFocus();
+                cep->selectAll();
+            }
+        });
+        QVERIFY(focoEm(tela, cep));
+        if (enter)
+            ProcessaMsg();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("49040"));
+        QTest::keyClick(QApplication::focusWidget(), enter ? Qt::Key_Return : Qt::Key_Tab);
+        QTRY_COMPARE(dlg->textos().size(), 1);
+        QTRY_COMPARE(QApplication::focusWidget(), cep);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("49040000"));
+        QCOMPARE(cep->text(), esperado);
         NaoProcessaMsg();
     }
 
