@@ -1,6 +1,7 @@
 // A new customer typed at the real window: Novo, the required fields by keyboard, Salvar; the
 // customer is then found in the list by its name and, shown from there, is the one deleted.
 #include "Programa.h"
+#include "common/uFuncoesPadrao.h"
 
 using namespace janelas;
 
@@ -56,6 +57,14 @@ private Q_SLOTS:
         ESPERA(p, ateCampo(p, QStringLiteral("DtCadastro"), 10));
         p.tecla(QStringLiteral("Tab"));
         ESPERA(p, p.foco(kCadastro, QStringLiteral("EdtLimite")));
+        // A CEP cut short is refused on leaving; back in the field, what is typed replaces it.
+        ESPERA(p, ateCampo(p, QStringLiteral("EdtCep"), 15));
+        p.digita(QStringLiteral("49040"));
+        p.tecla(QStringLiteral("Tab"));
+        ESPERA(p, p.caixa(QStringLiteral("Erro"))); // CEP inválido, favor preencher corretamente.
+        p.tecla(QStringLiteral("Return"));
+        ESPERA(p, p.foco(kCadastro, QStringLiteral("EdtCep")));
+        p.digita(QStringLiteral("49040000"));
         ESPERA(p, ateCampo(p, QStringLiteral("CbxEstado"), 20));
         p.digita(QStringLiteral("SE"));
         p.tecla(QStringLiteral("Tab"));
@@ -67,6 +76,12 @@ private Q_SLOTS:
         ESPERA(p, p.caixa(QStringLiteral("Informação")));
         p.tecla(QStringLiteral("Return"));
         ESPERA(p, p.contagem(kConta, 1));
+        QCOMPARE(trevalia::SoNumeros(
+                     p.linha("select E.dsCep from Pessoa P inner join Endereco E on "
+                             "E.cdPessoa = P.cdPessoa where P.nmPessoa = 'CLIENTE TECLADO'")
+                         .value(0)
+                         .toString()),
+                 QStringLiteral("49040000"));
 
         // The list by the new name; its row shown on the data page is the one deleted.
         p.tecla(QStringLiteral("alt+l"));
