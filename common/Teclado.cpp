@@ -69,7 +69,8 @@ protected:
         campo->selectAll();
         if (!campo->inputMask().isEmpty()) {
             // A masked field answers Tab by putting the cursor on its first blank, after this
-            // filter: select again once that is done, unless typing has begun meanwhile.
+            // filter: select again once that is done, unless typing has begun meanwhile (keys
+            // already waiting then go in at the first blank, as the field itself puts them).
             const QString texto = campo->text();
             QMetaObject::invokeMethod(
                 campo,

@@ -2,6 +2,7 @@
 // posting is all or nothing, also with several workstations and when one dies half-way.
 #include "Teste.h"
 
+#include "JanelaDeTeste.h"
 #include "PostoDeTeste.h"
 #include "app/Application.h"
 #include "app/PedeSenh.h"
@@ -18,7 +19,7 @@
 #include <csignal>
 
 using namespace trevalia;
-using namespace teste;
+using namespace ::teste;
 
 namespace {
 
@@ -102,7 +103,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_modelo = teste::criaLojaModelo(m_dir);
+        m_modelo = ::teste::criaLojaModelo(m_dir);
     }
 
     void cleanup()
@@ -139,11 +140,8 @@ private Q_SLOTS:
                      1);
         } else if (como == QLatin1String("reprint")) {
             // The supervisor dialog is left with Esc in its user field.
-            QTimer::singleShot(0, this, [] {
-                auto *d = qobject_cast<TFrmCancelamentoVenda *>(QApplication::activeModalWidget());
-                QVERIFY(d);
-                QTest::keyClick(d->EdtUsuario, Qt::Key_Escape);
-            });
+            trevalia::teste::quandoAbrir<TFrmCancelamentoVenda>(
+                [](TFrmCancelamentoVenda *d) { QTest::keyClick(d->EdtUsuario, Qt::Key_Escape); });
             p.w->btnReimprimirClick();
             QCOMPARE(p.w->RgOpcoes->ItemIndex(), 0);
         } else {
@@ -761,7 +759,7 @@ private Q_SLOTS:
         QPointer<TFrmPrincipalPreVenda> w = inicio.principal;
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowActive(inicio.login));
-        using namespace teste;
+        using namespace ::teste;
         TFrmPedeSenha *login = inicio.login;
         QVERIFY(esperaFoco(login->editUsuario));
         digitaNoFoco(QStringLiteral("admin"));
@@ -851,7 +849,7 @@ private Q_SLOTS:
         QTRY_VERIFY(w->EdtLancto->text().isEmpty());
         QVERIFY(w->SgDados->Cells(0, 1).isEmpty());
 
-        teste::fechaPrograma(w);
+        ::teste::fechaPrograma(w);
         comprovantes::defineLancadorLote(nullptr);
     }
 };

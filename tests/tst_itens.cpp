@@ -238,19 +238,24 @@ private Q_SLOTS:
 
     // The result grid, clicked with the mouse, is left by Tab to the quantity and by Shift+Tab
     // to the search text, not walked cell by cell into the next product; Enter takes the row.
+    // A row reached with the arrows after the click is the one taken, with its own price.
     void resultGridLeftByTheKeyboard_data()
     {
         QTest::addColumn<int>("tecla");
         QTest::addColumn<bool>("shift");
+        QTest::addColumn<int>("descidas"); // Down pressed in the grid after the click
         QTest::addColumn<QString>("destino");
-        QTest::newRow("Tab") << int(Qt::Key_Tab) << false << "EdtQtd";
-        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << true << "EdtConsulta";
-        QTest::newRow("Enter") << int(Qt::Key_Return) << false << "EdtQtd";
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << false << 0 << "EdtQtd";
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << true << 0 << "EdtConsulta";
+        QTest::newRow("Enter") << int(Qt::Key_Return) << false << 0 << "EdtQtd";
+        QTest::newRow("Down, then Tab") << int(Qt::Key_Tab) << false << 2 << "EdtQtd";
+        QTest::newRow("Down, then Enter") << int(Qt::Key_Return) << false << 2 << "EdtQtd";
     }
     void resultGridLeftByTheKeyboard()
     {
         QFETCH(int, tecla);
         QFETCH(bool, shift);
+        QFETCH(int, descidas);
         QFETCH(QString, destino);
         abreJanela(3);
         QTRY_VERIFY(m_w->DBGrid1->model() && m_w->DBGrid1->model()->rowCount() > 2);
@@ -258,12 +263,21 @@ private Q_SLOTS:
         QTest::mouseClick(m_w->DBGrid1->viewport(), Qt::LeftButton, {},
                           m_w->DBGrid1->visualRect(celula).center());
         QTRY_COMPARE(QApplication::focusWidget(), m_w->DBGrid1);
-        const QString codigo = m_w->ADOSPConsulta->asString(QStringLiteral("Código"));
+        for (int i = 0; i < descidas; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        const int linha = 1 + descidas;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla),
                         shift ? Qt::ShiftModifier : Qt::NoModifier);
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), destino);
-        QCOMPARE(m_w->DBGrid1->currentIndex().row(), 1);
-        QCOMPARE(m_w->ADOSPConsulta->asString(QStringLiteral("Código")), codigo);
+        QCOMPARE(m_w->DBGrid1->currentIndex().row(), linha);
+        if (destino == QLatin1String("EdtQtd")) {
+            // The product and price the item will be sent with are the row's.
+            const QString codigo = m_w->DBGrid1->model()->index(linha, 0).data().toString();
+            QCOMPARE(m_w->ADOSPConsulta->asString(QStringLiteral("Código")), codigo);
+            const double preco = m_w->ADOSPConsulta->asFloat(QStringLiteral("PRECO"));
+            QCOMPARE(m_w->EdtPreco->text(),
+                     QString::number(preco, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(',')));
+        }
     }
 
     // On the 1366 x 768 counter screen every column of the item grid shows its title and a

@@ -255,10 +255,11 @@ private Q_SLOTS:
         QTest::newRow("two steps down") << 3 << QList<int>{baixo, baixo} << 5 << 2 << false;
         QTest::newRow("up skips the disabled one") << 3 << QList<int>{cima} << 1 << 1 << false;
         // The last option is refused by its handler (a supervisor not given), which chooses the
-        // first again: the focus follows the choice, so the next arrow goes on from there.
+        // first again: the focus follows the choice, and the next arrow starts from there.
         QTest::newRow("refused choice back to the first")
             << 4 << QList<int>{baixo} << 0 << 2 << true;
-        QTest::newRow("and on from the first") << 4 << QList<int>{baixo, baixo} << 1 << 3 << true;
+        QTest::newRow("then up stays on the first")
+            << 4 << QList<int>{baixo, cima} << 0 << 2 << true;
     }
     void grupoDeOpcoes()
     {

@@ -273,6 +273,14 @@ private slots:
             << "procedimento,log"
             << buscaDeclarada + registro("tst_a", "EXEC SP_CON_ESTOQUE_TOLVAN;1 @OPCAO=?,@STATU=?")
             << false << QStringList{"@STATU não é parâmetro", "tst_a"};
+        // A procedure whose header cannot be read would let every parameter pass unchecked.
+        QTest::newRow("search, header not read")
+            << "procedimento,log"
+            << QStringLiteral("ALTER PROCEDURE [dbo].[SP_CON_ESTOQUE_TOLVAN] @OPCAO varchar(40) "
+                              "AS BEGIN SET NOCOUNT ON END\n") +
+                   QLatin1String(kSeparador) +
+                   registro("tst_a", "EXEC SP_CON_ESTOQUE_TOLVAN;1 @OPCAO=?")
+            << false << QStringList{"não foi lido"};
         QTest::newRow("search, not the form")
             << "log" << registro("tst_a", "EXEC SP_CON_ESTOQUE_TOLVAN;1 @OPCAO=?,") << false
             << QStringList{"T-SQL que não passa", "tst_a"};

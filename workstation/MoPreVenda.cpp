@@ -442,11 +442,14 @@ bool TFrmPrincipalPreVenda::focusNextPrevChild(bool next)
         return true;
     }
     // The result grid, reached with the mouse, stands between the search text and the quantity.
+    // Going on takes the row the cursor is on, as Enter does: its product and its price.
     if (focusWidget() == DBGrid1) {
-        if (next)
+        if (next) {
+            DBGrid1CellClick(DBGrid1->currentIndex());
             EdtQtd->setFocus(Qt::TabFocusReason);
-        else
+        } else {
             EdtConsulta->setFocus(Qt::BacktabFocusReason);
+        }
         return true;
     }
     return QMainWindow::focusNextPrevChild(next);
