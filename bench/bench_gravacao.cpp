@@ -88,6 +88,9 @@ int main(int argc, char *argv[])
         TFrmPrincipalPreVenda w;
         if (!w.cria())
             throw std::runtime_error("a loja não abriu");
+        // On screen, as at the counter: the people list read again after each posting is read
+        // beside the window, not inside the F9 being measured.
+        w.show();
         TSessao &s = Sessao();
         s.vcdUsuario = QStringLiteral("1");
         s.vTurno = QStringLiteral("1");
