@@ -642,12 +642,26 @@ bool recriaTabela(sqlite3 *db, const QString &nome, const QString &sql)
 // from the start and never need it.
 constexpr char kRecusas[] = "trevalia_colacao_recusada";
 
-bool temRecusas(sqlite3 *db)
+bool haTabela(sqlite3 *db, const QString &nome)
 {
     return !roda(db,
                  QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?"),
-                 {QLatin1String(kRecusas)})
+                 {nome})
                 .isEmpty();
+}
+
+bool temRecusas(sqlite3 *db)
+{
+    return haTabela(db, QLatin1String(kRecusas));
+}
+
+// The table's rebuild is no longer known to be impossible.
+void esqueceRecusa(sqlite3 *db, const QString &tabela)
+{
+    if (temRecusas(db))
+        roda(db,
+             QStringLiteral("DELETE FROM %1 WHERE nome_tabela = ?").arg(QLatin1String(kRecusas)),
+             {tabela});
 }
 
 // The columns of a unique index, each with the comparison it will have once its table is
@@ -737,8 +751,7 @@ void lembraRecusa(sqlite3 *db, const QString &tabela)
     } catch (const FalhaSqlite &) {
         // a table without row ids, say: nothing remembered
     }
-    if (temRecusas(db))
-        roda(db, QStringLiteral("DELETE FROM %1 WHERE nome_tabela = ?").arg(recusas), {tabela});
+    esqueceRecusa(db, tabela);
 }
 
 // The tables still declared with NOCASE whose rebuild is not known to be impossible.
@@ -827,9 +840,7 @@ void ensureRegisterIndexes(sqlite3 *db)
         }
         // A store the planner has statistics for gets them for its new indexes too, or the
         // planner would weigh them blindly against the others.
-        const bool estatisticas =
-            !roda(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'sqlite_stat1'"))
-                 .isEmpty();
+        const bool estatisticas = haTabela(db, QStringLiteral("sqlite_stat1"));
         if (estatisticas)
             for (const QString &nome : novos)
                 roda(db, QStringLiteral("ANALYZE %1").arg(nome));
@@ -881,9 +892,7 @@ void atualizaColacao(sqlite3 *db)
     try {
         // Again under the write lock: another workstation may have upgraded it meanwhile.
         const QList<QStringList> tabelas = tabelasPorRecriar(db);
-        const bool estatisticas =
-            !roda(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'sqlite_stat1'"))
-                 .isEmpty();
+        const bool estatisticas = haTabela(db, QStringLiteral("sqlite_stat1"));
         for (const QStringList &t : tabelas) {
             // The planner's statistics go with the dropped table; the rows are the same.
             const QString estatisticasDaTabela =
@@ -895,11 +904,7 @@ void atualizaColacao(sqlite3 *db)
                 continue;
             }
             recriou = true;
-            if (temRecusas(db))
-                roda(db,
-                     QStringLiteral("DELETE FROM %1 WHERE nome_tabela = ?")
-                         .arg(QLatin1String(kRecusas)),
-                     {t.value(0)});
+            esqueceRecusa(db, t.value(0));
             if (stat.isEmpty())
                 continue;
             roda(db, QStringLiteral("DELETE FROM sqlite_stat1 WHERE tbl = ?"), {t.value(0)});
