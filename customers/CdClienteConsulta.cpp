@@ -80,9 +80,7 @@ void TFrmCdCliente::MontaConsulta()
     const ComandoSql grupo = grupoDaPesquisaClientes(f);
     if (!grupo.sql.isEmpty()) {
         data::Query q(DModulo()->Conexao);
-        q.setSql(grupo.sql);
-        for (const auto &[nome, valor] : grupo.parametros)
-            q.setValue(nome, valor);
+        preparaComando(q, grupo);
         q.open();
         if (!q.eof() && q.asInteger(QStringLiteral("Enderecos")) >= kGrupoGrande)
             telas << primeiraTelaPeloNome(f, kLinhasPrimeiraTela,

@@ -1,5 +1,7 @@
 #include "customers/ConsultaClientes.h"
 
+#include "data/Query.h"
+
 namespace trevalia {
 
 namespace {
@@ -356,6 +358,17 @@ Montagem monta(const FiltroClientes &f, bool soChaves, bool peloNome = false,
 }
 
 } // namespace
+
+void preparaComando(data::Query &q, const ComandoSql &cmd)
+{
+    q.setSql(cmd.sql);
+    for (const auto &[nome, valor] : cmd.parametros) {
+        if (valor.typeId() == QMetaType::QDate)
+            q.setDate(nome, valor.toDate());
+        else
+            q.setValue(nome, valor);
+    }
+}
 
 ComandoSql montaConsultaClientes(const FiltroClientes &f, bool soChaves)
 {

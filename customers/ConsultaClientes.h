@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace data {
+class Query;
+}
+
 namespace trevalia {
 
 // The register's search fields, in the order of the search combo.
@@ -57,6 +61,10 @@ struct ComandoSql
     QString sql;
     QList<QPair<QString, QVariant>> parametros;
 };
+
+// The command's text and values put in a query, dates bound as dates (a missing one as a
+// date-typed null).
+void preparaComando(data::Query &q, const ComandoSql &cmd);
 
 // The customer list: juridical customers, "Union All", physical customers, each half with the
 // common filters and the search field's condition, closed by the field's ordering. With

@@ -53,9 +53,7 @@ std::vector<ConsultaLista::Chave> ConsultaLista::leChaves(data::Connection &c,
                                                           const ComandoSql &cmd)
 {
     data::Query q(c);
-    q.setSql(cmd.sql);
-    for (const auto &[nome, valor] : cmd.parametros)
-        q.setValue(nome, valor);
+    preparaComando(q, cmd);
     q.open();
     const data::ResultData &r = q.data();
     const int cCodigo = r.columnIndex(QStringLiteral("Código"));
@@ -194,9 +192,7 @@ void ConsultaLista::carregaLote(int lote) const
         return;
     const ComandoSql cmd = m_linhas(codigos);
     data::Query q(m_conexao);
-    q.setSql(cmd.sql);
-    for (const auto &[nome, valor] : cmd.parametros)
-        q.setValue(nome, valor);
+    preparaComando(q, cmd);
     q.open();
     const data::ResultData &r = q.data();
     if (m_nomes.isEmpty()) {

@@ -137,9 +137,7 @@ void TFrmRelCliente::carrega(const FiltroClientes &filtro, const QString &tipoCl
     f.relatorio = true;
     const ComandoSql cmd = montaConsultaClientes(f, true);
     data::Query q(m_conexao);
-    q.setSql(cmd.sql);
-    for (const auto &[nome, valor] : cmd.parametros)
-        q.setValue(nome, valor);
+    preparaComando(q, cmd);
     q.open();
     const data::ResultData &r = q.data();
 

@@ -90,13 +90,7 @@ void TFrmRelClienteFonquadra::carrega(const FiltroContratos &f)
 {
     const ComandoSql cmd = sqlRelatorioContratos(f);
     data::Query q(m_conexao);
-    q.setSql(cmd.sql);
-    for (const auto &[nome, valor] : cmd.parametros) {
-        if (valor.typeId() == QMetaType::QDate)
-            q.setDate(nome, valor.toDate());
-        else
-            q.setValue(nome, valor);
-    }
+    preparaComando(q, cmd);
     q.open();
     const data::ResultData &r = q.data();
     auto c = [&r](const char *nome) {
