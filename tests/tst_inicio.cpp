@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -28,7 +27,45 @@ using namespace trevalia;
 
 namespace {
 const QString kConfirmaSaida = QStringLiteral("Tem certeza que deseja sair deste sistema?");
-}
+
+// Holds back the people lists read beside the window (statements naming any of the texts, run
+// on another thread) for 1.5 s, so that the test acts while they are on their way; a wait on
+// them ends when they are let go.
+class ListasRetidas
+{
+public:
+    explicit ListasRetidas(const QStringList &textos)
+    {
+        const std::shared_future<void> liberada = m_libera.get_future().share();
+        const std::thread::id principal = std::this_thread::get_id();
+        data::Connection::setStatementHook([liberada, principal, textos](const QString &sql) {
+            if (std::this_thread::get_id() == principal)
+                return;
+            for (const QString &t : textos)
+                if (sql.contains(t)) {
+                    liberada.wait();
+                    return;
+                }
+        });
+        m_soltador = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            m_libera.set_value();
+        });
+    }
+    ~ListasRetidas()
+    {
+        m_soltador.join();
+        data::Connection::setStatementHook({});
+    }
+    ListasRetidas(const ListasRetidas &) = delete;
+    ListasRetidas &operator=(const ListasRetidas &) = delete;
+
+private:
+    std::promise<void> m_libera;
+    std::thread m_soltador;
+};
+
+} // namespace
 
 class TstInicio : public QObject
 {
@@ -152,23 +189,8 @@ private Q_SLOTS:
     // needs one of them before (here a sale entered for a return) waits for it.
     void loginDoesNotWaitForTheLists()
     {
-        std::promise<void> libera;
-        const std::shared_future<void> liberada = libera.get_future().share();
-        const std::thread::id principal = std::this_thread::get_id();
-        data::Connection::setStatementHook([liberada, principal](const QString &sql) {
-            if (std::this_thread::get_id() != principal &&
-                sql.contains(QLatin1String("FROM P_Fisica T")))
-                liberada.wait();
-        });
         // Let go after a while whatever happens, so a login that waits ends (and fails below).
-        std::thread soltador([&libera] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            libera.set_value();
-        });
-        const auto fim = qScopeGuard([&soltador] {
-            soltador.join();
-            data::Connection::setStatementHook({});
-        });
+        const ListasRetidas retidas({QStringLiteral("FROM P_Fisica T")});
 
         inicia();
         TFrmPrincipalPreVenda *w = m_inicio.principal;
@@ -208,23 +230,8 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, operacoes);
         QFETCH(bool, esperaCadaLista);
-        std::promise<void> libera;
-        const std::shared_future<void> liberada = libera.get_future().share();
-        const std::thread::id principal = std::this_thread::get_id();
-        data::Connection::setStatementHook([liberada, principal](const QString &sql) {
-            if (std::this_thread::get_id() != principal &&
-                (sql.contains(QLatin1String("FROM P_Fisica T")) ||
-                 sql.contains(QLatin1String("FROM Pessoa T"))))
-                liberada.wait();
-        });
-        std::thread soltador([&libera] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            libera.set_value();
-        });
-        const auto fim = qScopeGuard([&soltador] {
-            soltador.join();
-            data::Connection::setStatementHook({});
-        });
+        const ListasRetidas retidas(
+            {QStringLiteral("FROM P_Fisica T"), QStringLiteral("FROM Pessoa T")});
 
         inicia();
         TFrmPrincipalPreVenda *w = m_inicio.principal;
